@@ -1,0 +1,56 @@
+// Drives the console operations from its arguments, one operation each, so
+// the tests can watch the terminal backend at work:
+//   say:TEXT  cls  color:CODE  attr:N  title:TEXT  width:N  sleep:MS
+//   beep:HZ:MS  key  pause  int  sound:FILE  codepage  locale  type:TEXT
+// A key read prints "key N" (its code point); a number read prints "int N"
+// or "int invalid".
+#include <iostream>
+#include <string>
+
+#include "console/console.h"
+#include "console/input.h"
+#include "console/text.h"
+
+namespace {
+
+int number(const std::string& s) { return std::stoi(s); }
+
+void perform(const std::string& op)
+{
+    auto colon = op.find(':');
+    std::string name = op.substr(0, colon);
+    std::string arg = colon == std::string::npos ? "" : op.substr(colon + 1);
+    if (name == "say") std::cout << arg << '\n';
+    else if (name == "cls") clear_screen();
+    else if (name == "color") set_console_colors(arg);
+    else if (name == "attr") set_text_attribute(number(arg));
+    else if (name == "title") set_console_title(arg);
+    else if (name == "width") set_console_width(number(arg));
+    else if (name == "sleep") sleep_ms(number(arg));
+    else if (name == "beep") {
+        auto second = arg.find(':');
+        beep(number(arg.substr(0, second)), number(arg.substr(second + 1)));
+    }
+    else if (name == "key") {
+        int key = read_key();
+        std::cout << "key " << key << std::endl;
+    }
+    else if (name == "pause") pause_for_key();
+    else if (name == "int") {
+        auto value = read_int();
+        std::cout << "int " << (value ? std::to_string(*value) : "invalid") << std::endl;
+    }
+    else if (name == "sound") play_sound_async(arg);
+    else if (name == "type") typewrite(arg, 30);
+    else if (name == "codepage") use_code_page_1251(code_page_report::shown);
+    else if (name == "locale") use_bulgarian_locale(locale_category::all);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) perform(argv[i]);
+    std::cout << "done" << std::endl;
+    return 0;
+}

@@ -1,0 +1,251 @@
+// The console library: the recording backend's markers, formatted input and
+// keys, and the terminal backend on a pipe and on a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "console/ansi.h"
+#include "support/pty.h"
+#include "support/run.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+suite::Transcript probe(std::vector<std::string> ops, std::string_view input = "")
+{
+    suite::Options options;
+    options.arguments = std::move(ops);
+    options.timeout = 10s;
+    return suite::run_process(CONSOLE_PROBE_TRACE, input, options);
+}
+
+suite::Transcript terminal_probe(std::vector<std::string> ops, std::string_view input = "")
+{
+    suite::Options options;
+    options.arguments = std::move(ops);
+    options.timeout = 10s;
+    return suite::run_process(CONSOLE_PROBE, input, options);
+}
+
+TEST(RecordingConsole, EveryOperationWritesItsMarker)
+{
+    struct Case {
+        std::string op, marker;
+    } cases[] = {
+        {"cls", "⟦cls⟧"},
+        {"color:2f", "⟦color 2f⟧"},
+        {"color:A", "⟦color A⟧"},
+        {"color:0E", "⟦color 0E⟧"},
+        {"attr:12", "⟦attr 12⟧"},
+        {"title:Roulette  game ", "⟦title Roulette  game ⟧"},
+        {"title:", "⟦title ⟧"},
+        {"width:200", "⟦width 200⟧"},
+        {"beep:600:1000", "⟦beep 600 1000⟧"},
+        {"beep:0:100", "⟦beep 0 100⟧"},
+        {"sleep:30", "⟦sleep 30⟧"},
+        {"sound:win.wav", "⟦sound win.wav⟧"},
+        {"codepage", "⟦codepage 1251 report⟧"},
+        {"locale", "⟦locale all⟧"},
+    };
+    for (const auto& c : cases) {
+        auto t = probe({c.op});
+        EXPECT_EQ(t.raw, c.marker + "done\n") << c.op;
+        EXPECT_EQ(t.status, 0);
+    }
+}
+
+TEST(RecordingConsole, KeysTakeTheNextCharacterAfterFormattedInput)
+{
+    // The line break after a number is still there and is the next key;
+    // a Cyrillic letter is one key.
+    auto t = probe({"int", "key", "key", "pause", "key", "key"}, "42\nжq");
+    EXPECT_EQ(t.raw, "int 42\n⟦key⟧key 10\n⟦key⟧key 1078\n⟦pause⟧⟦key⟧key -1\n⟦key⟧key -1\ndone\n");
+    EXPECT_EQ(t.status, 0);
+}
+
+TEST(RecordingConsole, TypewriterPausesAfterEachWholeCharacter)
+{
+    auto t = probe({"type:Аb\tв"});
+    EXPECT_EQ(t.raw, "А⟦sleep 30⟧b⟦sleep 30⟧\t⟦sleep 30⟧в⟦sleep 30⟧done\n");
+    EXPECT_EQ(t.text, "Аb\tвdone\n");
+    EXPECT_EQ(t.count("sleep 30"), 4u);
+}
+
+TEST(FormattedInput, BadNumbersAreDiscardedWithTheirLine)
+{
+    struct Case {
+        std::string input, expected;
+    } cases[] = {
+        {"7\n", "int 7\n"},
+        {"  -3 8\n", "int -3\nint 8\n"},
+        {"abc 5\n9\n", "int invalid\nint 9\n"},
+        {"99999999999 5\n9\n", "int invalid\nint 9\n"},
+        {"2.5\n", "int 2\nint invalid\n"},  // ".5" is left for the next read
+        {"12abc\n4\n", "int 12\nint invalid\n"},
+    };
+    for (const auto& c : cases) {
+        auto t = probe({"int", "int"}, c.input);
+        EXPECT_EQ(t.text.substr(0, c.expected.size()), c.expected) << c.input;
+    }
+}
+
+TEST(FormattedInput, EndOfInputEndsTheProgramAtOnce)
+{
+    for (std::string input : {"", "   \n\n", "5\n"}) {
+        auto t = probe({"int", "int", "say:after"}, input);
+        EXPECT_FALSE(t.timed_out);
+        EXPECT_EQ(t.status, 0);
+        EXPECT_EQ(t.text.find("after"), std::string::npos) << input;
+        EXPECT_EQ(t.text.find("done"), std::string::npos) << input;
+    }
+}
+
+TEST(TerminalConsoleOnAPipe, WritesTextButNoEscapeSequences)
+{
+    auto t = terminal_probe({"cls", "color:2f", "attr:12", "title:T", "width:80", "say:plain",
+                             "codepage", "beep:440:10", "sleep:10", "pause"},
+                            "x");
+    EXPECT_EQ(t.raw, "plain\nActive code page: 1251\nPress any key to continue . . . \ndone\n");
+    EXPECT_EQ(t.errors, "");
+    EXPECT_EQ(t.status, 0);
+}
+
+TEST(TerminalConsoleOnAPipe, ReadsKeysAsCharactersOfTheInput)
+{
+    auto t = terminal_probe({"int", "key", "key"}, "3\nё");
+    EXPECT_EQ(t.raw, "int 3\nkey 10\nkey 1105\ndone\n");
+}
+
+TEST(AnsiSequences, ConsoleColoursMapToTerminalColours)
+{
+    struct Case {
+        int attribute;
+        std::string sequence;
+    } cases[] = {
+        {0x07, "\x1b[37;40m"},   // white on black
+        {0x0F, "\x1b[97;40m"},   // bright white
+        {0x2F, "\x1b[97;42m"},   // bright white on green
+        {0x1E, "\x1b[93;44m"},   // light yellow on blue
+        {0xC4, "\x1b[31;101m"},  // red on light red
+        {0x93, "\x1b[36;104m"},  // aqua on light blue
+        {0x58, "\x1b[90;45m"},   // grey on purple
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ansi::colour_sequence(ansi::attribute_colours(c.attribute)), c.sequence)
+            << c.attribute;
+}
+
+TEST(AnsiSequences, ColorCodesFollowTheConsoleCommand)
+{
+    auto colours = ansi::parse_color_code("2f");
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(colours->background, 2);
+    EXPECT_EQ(colours->text, 15);
+    colours = ansi::parse_color_code("A");
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(colours->background, 0);
+    EXPECT_EQ(colours->text, 10);
+    for (auto bad : {"", "22", "0", "g1", "123"}) EXPECT_FALSE(ansi::parse_color_code(bad)) << bad;
+}
+
+// On a pseudo-terminal, as a person would use the program.
+class TerminalConsole : public ::testing::Test {
+protected:
+    static bool line_mode_with_echo(const termios& t)
+    {
+        return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+    }
+};
+
+TEST_F(TerminalConsole, KeyReturnsOnOnePressWithoutEnterOrEcho)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"say:ready", "key", "say:after"});
+    ASSERT_TRUE(session.wait_for("ready\r\n"));
+    std::this_thread::sleep_for(100ms);  // let it enter raw mode
+    session.send("q");
+    ASSERT_TRUE(session.wait_for("done"));
+    EXPECT_EQ(session.output(), "ready\r\nkey 113\r\nafter\r\ndone\r\n");  // no echoed q
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_TRUE(line_mode_with_echo(session.modes()));
+}
+
+TEST_F(TerminalConsole, PauseShowsItsLineAndEndsItAfterTheKey)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"pause"});
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    std::this_thread::sleep_for(100ms);
+    session.send(" ");
+    ASSERT_TRUE(session.wait_for("done"));
+    EXPECT_EQ(session.output(), "Press any key to continue . . . \r\ndone\r\n");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
+{
+    suite::PtySession session(CONSOLE_PROBE,
+                              {"color:2f", "cls", "attr:12", "title:Heart", "width:63", "say:x"});
+    ASSERT_TRUE(session.wait_for("done"));
+    EXPECT_EQ(session.wait_exit(), 0);
+    session.drain(100ms);
+    EXPECT_EQ(session.output(),
+              "\x1b[97;42m\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
+              "done\r\n\x1b[0m\x1b[23;0t");
+}
+
+TEST_F(TerminalConsole, NothingButTextWhenOutputIsAFileEvenOnATerminal)
+{
+    suite::TempDir dir;
+    suite::PtySession session(CONSOLE_PROBE, {"color:2f", "cls", "title:T", "say:x"},
+                              dir / "out.txt");
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_EQ(suite::read_file(dir / "out.txt"), "x\ndone\n");
+}
+
+TEST_F(TerminalConsole, LineInputEchoesAndWorksAfterTimedWaits)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"sleep:50", "say:ask", "int"});
+    ASSERT_TRUE(session.wait_for("ask\r\n"));
+    std::this_thread::sleep_for(100ms);
+    session.send("17\n");
+    ASSERT_TRUE(session.wait_for("done"));
+    EXPECT_NE(session.output().find("17\r\nint 17"), std::string::npos) << session.output();
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+TEST_F(TerminalConsole, ModesAndColoursComeBackWhenInterrupted)
+{
+    struct Case {
+        std::string waiting_op;
+        int sig;
+    } cases[] = {
+        {"key", SIGINT}, {"sleep:20000", SIGINT}, {"key", SIGTERM}, {"beep:440:20000", SIGHUP},
+    };
+    for (const auto& c : cases) {
+        suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", c.waiting_op});
+        ASSERT_TRUE(session.wait_for("ready\r\n"));
+        std::this_thread::sleep_for(150ms);
+        session.signal(c.sig);
+        EXPECT_EQ(session.wait_exit(), 128 + c.sig) << c.waiting_op;
+        session.drain(50ms);
+        EXPECT_TRUE(line_mode_with_echo(session.modes())) << c.waiting_op;
+        EXPECT_NE(session.output().find("\x1b[0m"), std::string::npos) << c.waiting_op;
+    }
+}
+
+TEST_F(TerminalConsole, CtrlCAtAKeyWaitEndsTheProgram)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"say:ready", "key", "say:after"});
+    ASSERT_TRUE(session.wait_for("ready\r\n"));
+    std::this_thread::sleep_for(100ms);
+    session.send("\x03");
+    EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
+    EXPECT_EQ(session.output().find("after"), std::string::npos);
+    EXPECT_TRUE(line_mode_with_echo(session.modes()));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Runs a program on a pseudo-terminal, as a person at a real terminal would:
+// keys are sent to it, and what it shows is read back.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace suite {
+
+class PtySession {
+public:
+    // Starts executable with its standard input and output on the terminal.
+    // With stdout_to, standard output goes to that file instead.
+    explicit PtySession(const std::filesystem::path& executable,
+                        const std::vector<std::string>& arguments = {},
+                        const std::filesystem::path& stdout_to = {});
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    void send(std::string_view keys);
+    // Reads until the screen output contains `wanted`; false on timeout.
+    bool wait_for(std::string_view wanted, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Reads whatever arrives within `period`.
+    void drain(std::chrono::milliseconds period);
+    // The exit status (128 + N after signal N), or nothing if still running.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    void signal(int sig);
+    // The terminal's current modes, as the program left them.
+    termios modes() const;
+
+    const std::string& output() const { return output_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    bool read_some(std::chrono::milliseconds timeout);
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string output_;
+};
+
+}  // namespace suite

@@ -1,0 +1,216 @@
+#include "run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef SUITE_BUILD_DIR
+#error "SUITE_BUILD_DIR must name the build directory"
+#endif
+
+namespace suite {
+namespace {
+
+constexpr std::string_view open_mark = "\u27E6", close_mark = "\u27E7";
+
+void append_text(Transcript& t, std::string_view piece)
+{
+    if (piece.empty()) return;
+    t.text += piece;
+    if (!t.events.empty() && !t.events.back().is_marker)
+        t.events.back().value += piece;
+    else
+        t.events.push_back({false, std::string(piece)});
+}
+
+struct Pipe {
+    int fd[2] = {-1, -1};
+    Pipe()
+    {
+        if (::pipe2(fd, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    }
+    ~Pipe()
+    {
+        for (int f : fd)
+            if (f >= 0) ::close(f);
+    }
+    int take(int i)
+    {
+        int f = fd[i];
+        fd[i] = -1;
+        return f;
+    }
+};
+
+}  // namespace
+
+std::size_t Transcript::count(std::string_view marker) const
+{
+    std::size_t n = 0;
+    for (const auto& m : markers) n += m == marker;
+    return n;
+}
+
+std::vector<std::string> Transcript::markers_starting(std::string_view prefix) const
+{
+    std::vector<std::string> found;
+    for (const auto& m : markers)
+        if (m.compare(0, prefix.size(), prefix) == 0) found.push_back(m);
+    return found;
+}
+
+Transcript parse_transcript(std::string raw)
+{
+    Transcript t;
+    std::string_view rest = raw;
+    while (!rest.empty()) {
+        auto open = rest.find(open_mark);
+        if (open == std::string_view::npos) break;
+        auto close = rest.find(close_mark, open);
+        if (close == std::string_view::npos) break;
+        append_text(t, rest.substr(0, open));
+        std::string marker(rest.substr(open + open_mark.size(), close - open - open_mark.size()));
+        t.markers.push_back(marker);
+        t.events.push_back({true, std::move(marker)});
+        rest.remove_prefix(close + close_mark.size());
+    }
+    append_text(t, rest);
+    t.raw = std::move(raw);
+    return t;
+}
+
+std::filesystem::path trace_program(std::string_view program)
+{
+    return std::filesystem::path(SUITE_BUILD_DIR) / "trace" / program;
+}
+
+std::filesystem::path terminal_program(std::string_view program)
+{
+    return std::filesystem::path(SUITE_BUILD_DIR) / "bin" / program;
+}
+
+Transcript run(std::string_view program, std::string_view input, const Options& options)
+{
+    return run_process(trace_program(program), input, options);
+}
+
+Transcript run_terminal(std::string_view program, std::string_view input, const Options& options)
+{
+    return run_process(terminal_program(program), input, options);
+}
+
+Transcript run_process(const std::filesystem::path& executable, std::string_view input,
+                       const Options& options)
+{
+    Pipe in, out, err;
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        ::dup2(in.fd[0], STDIN_FILENO);
+        ::dup2(out.fd[1], STDOUT_FILENO);
+        ::dup2(err.fd[1], STDERR_FILENO);
+        if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
+        for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<std::string> args = options.arguments;
+        std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(executable.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(in.take(0));
+    ::close(out.take(1));
+    ::close(err.take(1));
+    int to_child = in.take(1), from_out = out.take(0), from_err = err.take(0);
+    ::fcntl(to_child, F_SETFL, O_NONBLOCK);
+    ::signal(SIGPIPE, SIG_IGN);  // a program may end before reading all its input
+
+    std::string raw, errors;
+    std::string_view pending = input;
+    if (pending.empty()) {
+        ::close(to_child);
+        to_child = -1;
+    }
+    auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    bool timed_out = false;
+    while (from_out >= 0 || from_err >= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timed_out = true;
+            break;
+        }
+        pollfd fds[3] = {{to_child, POLLOUT, 0}, {from_out, POLLIN, 0}, {from_err, POLLIN, 0}};
+        if (::poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+        if (to_child >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = ::write(to_child, pending.data(), pending.size());
+            if (n > 0) pending.remove_prefix(static_cast<std::size_t>(n));
+            if (n < 0 && errno != EAGAIN) pending = {};
+            if (pending.empty()) {
+                ::close(to_child);
+                to_child = -1;
+            }
+        }
+        for (int i : {1, 2}) {
+            int& fd = i == 1 ? from_out : from_err;
+            if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[65536];
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                (i == 1 ? raw : errors).append(buffer, static_cast<std::size_t>(n));
+            else if (n == 0 || errno != EINTR) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+    }
+    if (timed_out) ::kill(pid, SIGKILL);
+    for (int fd : {to_child, from_out, from_err})
+        if (fd >= 0) ::close(fd);
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+
+    Transcript t = parse_transcript(std::move(raw));
+    t.errors = std::move(errors);
+    t.timed_out = timed_out;
+    t.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return t;
+}
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "suite-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string read_file(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+void write_file(const std::filesystem::path& file, std::string_view contents)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << contents;
+}
+
+}  // namespace suite

@@ -1,0 +1,80 @@
+// Runs a program of the suite as a process with scripted input and a
+// timeout, and splits what it wrote into its text and its console markers.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace suite {
+
+// One piece of a transcript: program text, or a marker such as "sleep 30".
+struct Event {
+    bool is_marker;
+    std::string value;
+    bool operator==(const Event& other) const
+    {
+        return is_marker == other.is_marker && value == other.value;
+    }
+};
+
+struct Transcript {
+    std::string raw;                   // standard output as written
+    std::string text;                  // raw without its markers
+    std::vector<std::string> markers;  // in order, without their brackets
+    std::vector<Event> events;         // text and markers interleaved
+    std::string errors;                // standard error
+    int status = -1;                   // exit status; 128 + N after signal N
+    bool timed_out = false;
+
+    // How many markers are exactly `marker`.
+    std::size_t count(std::string_view marker) const;
+    // Markers that start with `prefix` ("beep " gives every tone).
+    std::vector<std::string> markers_starting(std::string_view prefix) const;
+};
+
+struct Options {
+    std::filesystem::path directory;  // working directory; empty: the test's own
+    std::chrono::milliseconds timeout{20000};
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> arguments;  // only the test probes take any
+};
+
+// Splits a recording into text and markers.
+Transcript parse_transcript(std::string raw);
+
+// The program linked with the recording backend (build/trace/NAME).
+Transcript run(std::string_view program, std::string_view input, const Options& options = {});
+
+// The program as people run it (build/bin/NAME), with piped input.
+Transcript run_terminal(std::string_view program, std::string_view input,
+                        const Options& options = {});
+
+std::filesystem::path trace_program(std::string_view program);
+std::filesystem::path terminal_program(std::string_view program);
+
+// Runs any executable; used by the two above.
+Transcript run_process(const std::filesystem::path& executable, std::string_view input,
+                       const Options& options);
+
+// A fresh, empty directory for one test, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& file);
+void write_file(const std::filesystem::path& file, std::string_view contents);
+
+}  // namespace suite
