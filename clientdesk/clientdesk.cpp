@@ -1,0 +1,353 @@
+// clientdesk: the client register of GOLDEN FALCON CREDITS, kept in
+// "clients.txt" between runs, held in memory as a first-in-first-out queue.
+#include <climits>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/input.h"
+
+namespace {
+
+constexpr const char* clients_file = "clients.txt";
+// A save is written here first and takes the old file's place only when whole.
+constexpr const char* new_clients_file = "clients.txt.new";
+
+constexpr int name_chars = 19;
+// 19 characters of UTF-8, up to four bytes each, and the terminator.
+constexpr std::size_t name_size = name_chars * 4 + 1;
+
+constexpr int capacity = 100;
+
+}  // namespace
+
+struct client {
+    int account;
+    char fname[name_size];
+    char lname[name_size];
+    int ballance;
+};
+
+struct Queue {
+    client key;
+    Queue* next;
+};
+
+client gp;
+
+void push(Queue*& first, Queue*& last, const client& num)
+{
+    Queue* node = new Queue{num, nullptr};
+    if (last) last->next = node;
+    last = node;
+    if (!first) first = node;
+}
+
+int pop(Queue*& first, Queue*& last, client& num)
+{
+    if (!first) return 0;
+    Queue* old = first;
+    num = old->key;
+    first = old->next;
+    if (!first) last = nullptr;
+    delete old;
+    return 1;
+}
+
+namespace {
+
+// Bytes of the UTF-8 character that starts with lead; a byte that starts no
+// character counts as one, so 19 characters never exceed 76 bytes.
+std::size_t char_bytes(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    return 1;
+}
+
+bool continues(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// A name holds at most 19 characters, whether typed or read from the file:
+// longer ones are cut, never half a character.
+void set_name(char (&field)[name_size], const std::string& word)
+{
+    std::size_t at = 0;
+    for (int chars = 0; chars < name_chars && at < word.size(); ++chars) {
+        std::size_t n = char_bytes(static_cast<unsigned char>(word[at]));
+        std::size_t end = at + 1;
+        while (end < at + n && end < word.size() && continues(static_cast<unsigned char>(word[end])))
+            ++end;
+        at = end;
+    }
+    word.copy(field, at);
+    field[at] = '\0';
+}
+
+// Every int is a valid answer, so text that is not one asks again.
+int ask_int(std::string_view prompt)
+{
+    for (;;) {
+        std::cout << prompt;
+        if (auto value = read_int()) return *value;
+    }
+}
+
+}  // namespace
+
+class ClientData {
+    int number;
+
+public:
+    Queue* first;
+    Queue* last;
+
+    ClientData() : number(0), first(nullptr), last(nullptr) {}
+    ~ClientData()
+    {
+        client gone;
+        while (pop(first, last, gone)) {
+        }
+    }
+    ClientData(const ClientData&) = delete;
+    ClientData& operator=(const ClientData&) = delete;
+
+    client input();
+    int add_client(client& p);
+    void edit_client(client& p, int n);
+    int del_client(client& p, int n);
+    void output();
+    void save(std::ofstream& ostr);
+    void load(std::ifstream& istr);
+
+private:
+    bool has_account(int account) const;
+};
+
+bool ClientData::has_account(int account) const
+{
+    int seen = 0;
+    for (Queue* q = first; q && seen < number; q = q->next, ++seen)
+        if (q->key.account == account) return true;
+    return false;
+}
+
+client ClientData::input()
+{
+    client c{};
+    for (;;) {
+        std::cout << "\n Enter data for new client:" << std::endl;
+        c.account = ask_int("\n Account: ");
+        if (!has_account(c.account)) break;
+        std::cout << "\n Account already exist!" << std::endl;
+    }
+    std::cout << "\n First name: ";
+    set_name(c.fname, read_word());
+    std::cout << "\n Last name: ";
+    set_name(c.lname, read_word());
+    c.ballance = ask_int("\n Ballance: ");
+    gp = c;
+    return c;
+}
+
+int ClientData::add_client(client& p)
+{
+    if (number >= capacity) return 0;
+    push(first, last, p);
+    ++number;
+    return 1;
+}
+
+void ClientData::edit_client(client& p, int n)
+{
+    for (Queue* q = first; q; q = q->next)
+        if (q->key.account == n) q->key = p;
+}
+
+// Returns how many clients were removed, so that the screen can tell an
+// account that was never there.
+int ClientData::del_client(client& /*p*/, int n)
+{
+    Queue *kept_first = nullptr, *kept_last = nullptr;
+    client c;
+    int dropped = 0;
+    while (pop(first, last, c)) {
+        if (c.account == n) {
+            ++dropped;
+            continue;
+        }
+        push(kept_first, kept_last, c);
+        std::cout << c.fname << std::endl;
+    }
+    while (pop(kept_first, kept_last, c)) push(first, last, c);
+    number -= dropped;
+    return dropped;
+}
+
+void ClientData::output()
+{
+    for (Queue* q = first; q; q = q->next)
+        std::cout << "\n"
+                  << q->key.account << " " << q->key.fname << " " << q->key.lname << " "
+                  << q->key.ballance;
+}
+
+// ostr is open on the new file beside clients.txt. The old file is replaced
+// only once the new one is written and closed without error, so a save that
+// fails leaves it as it was, and says so instead of claiming success.
+void ClientData::save(std::ofstream& ostr)
+{
+    bool created = ostr.is_open();
+    ostr << number << std::endl;
+    int written = 0;
+    for (Queue* q = first; q && written < number; q = q->next, ++written)
+        ostr << q->key.account << ' ' << q->key.fname << ' ' << q->key.lname << ' '
+             << q->key.ballance << std::endl;
+    if (created) ostr.close();
+
+    std::error_code error;
+    if (created && !ostr.fail()) std::filesystem::rename(new_clients_file, clients_file, error);
+    if (!created || ostr.fail() || error) {
+        if (created) std::filesystem::remove(new_clients_file, error);
+        std::cout << " File is not saved: " << clients_file
+                  << " could not be written, it is left as it was." << std::endl;
+        return;
+    }
+    std::cout << " Saved information for " << number << " clients. ";
+    std::cout << "\n\t\t-------------------- File is saved! ----------------" << std::endl;
+}
+
+// A damaged file gives the records that can be read whole up to the first bad
+// one, never more than its count, and the count shown is of those.
+void ClientData::load(std::ifstream& istr)
+{
+    int count = 0;
+    if (!(istr >> count)) count = 0;
+    int loaded = 0;
+    for (; loaded < count; ++loaded) {
+        client c{};
+        std::string fname, lname;
+        if (!(istr >> c.account >> fname >> lname >> c.ballance)) break;
+        set_name(c.fname, fname);
+        set_name(c.lname, lname);
+        push(first, last, c);
+        ++number;
+    }
+    std::cout << "\nClients loaded: " << loaded << " clients. ";
+}
+
+namespace {
+
+constexpr std::string_view menu_lines[] = {
+    "\n\t\t+-----------------------------------------------+",
+    "\n\t\t|     $$$     GOLDEN FALCON CREDITS      $$$    |",
+    "\n\t\t+-----------------------------------------------+",
+    "\n\t\t|\t\t1.Add new client\t\t|",
+    "\n\t\t|\t\t2.Edit client\t\t\t|",
+    "\n\t\t|\t\t3.Delete client\t\t\t|",
+    "\n\t\t|\t\t4.List of clients\t\t|",
+    "\n\t\t|\t\t5.Save data in file\t\t|",
+    "\n\t\t|\t\t6.Exit\t\t\t\t|",
+    "\n\t\t+-----------------------------------------------+",
+};
+
+constexpr std::string_view rule = "-----------------------------------------------";
+
+void start_up(ClientData& ob)
+{
+    std::ifstream ff(clients_file);
+    ff.seekg(0, std::ios::end);
+    std::streamoff end = ff.tellg();
+    // What is no regular file (a directory) reports no size that fits.
+    int length = end >= 0 && end <= INT_MAX ? static_cast<int>(end) : -1;
+    ff.seekg(0, std::ios::beg);
+    std::cout << "Length of the file: " << length << " bytes. ";
+    if (length != 0) ob.load(ff);
+}
+
+int menu()
+{
+    for (auto line : menu_lines) std::cout << line;
+    std::cout << std::endl;
+    std::cout << "\n\n\t\t\t\t Your choice: ";
+    auto m = read_int();
+    std::cout << std::endl;
+    return m.value_or(0);  // not a number: like any other unknown choice
+}
+
+void add_screen(ClientData& ob)
+{
+    clear_screen();
+    ob.input();
+    if (!ob.add_client(gp))
+        std::cout << "\n The register is full (" << capacity
+                  << " clients)! The client is not added." << std::endl;
+}
+
+void edit_screen(ClientData& ob)
+{
+    clear_screen();
+    int n = ask_int("\n Input account for edit: ");
+    std::cout << "\n Enter data for new client:" << std::endl;
+    client p{};
+    p.account = n;
+    std::cout << "\n First name: ";
+    set_name(p.fname, read_word());
+    std::cout << "\n Last name: ";
+    set_name(p.lname, read_word());
+    p.ballance = ask_int("\n Ballance: ");
+    ob.edit_client(p, n);
+}
+
+void delete_screen(ClientData& ob)
+{
+    clear_screen();
+    int n = ask_int("\n Input account for delete: ");
+    if (ob.del_client(gp, n))
+        std::cout << "\n Account deleted!" << std::endl;
+    else
+        std::cout << "\n No client has account " << n << "!" << std::endl;
+}
+
+void list_screen(ClientData& ob)
+{
+    clear_screen();
+    std::cout << "\n List of clients:" << std::endl;
+    std::cout << rule;
+    ob.output();
+    std::cout << "\n" << rule;
+}
+
+void save_screen(ClientData& ob)
+{
+    clear_screen();
+    std::ofstream ff(new_clients_file, std::ios::out | std::ios::trunc);
+    ob.save(ff);
+}
+
+}  // namespace
+
+int main()
+{
+    // Static, so that its destructor frees every node also when the input
+    // helpers end the program because standard input has ended.
+    static ClientData ob;
+    start_up(ob);
+    for (int m = 0; m != 6;) {
+        m = menu();
+        switch (m) {
+            case 1: add_screen(ob); break;
+            case 2: edit_screen(ob); break;
+            case 3: delete_screen(ob); break;
+            case 4: list_screen(ob); break;
+            case 5: save_screen(ob); break;
+            default: break;
+        }
+    }
+    pause_for_key();
+    return 0;
+}

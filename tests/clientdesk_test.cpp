@@ -1,0 +1,542 @@
+// clientdesk: the client register kept in "clients.txt", driven through the
+// recording console. Every test runs in a directory of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string cls = "⟦cls⟧", pause = "⟦pause⟧";
+
+// The boxed menu and its prompt, up to where the choice is typed.
+const std::string board =
+    "\n\t\t+-----------------------------------------------+"
+    "\n\t\t|     $$$     GOLDEN FALCON CREDITS      $$$    |"
+    "\n\t\t+-----------------------------------------------+"
+    "\n\t\t|\t\t1.Add new client\t\t|"
+    "\n\t\t|\t\t2.Edit client\t\t\t|"
+    "\n\t\t|\t\t3.Delete client\t\t\t|"
+    "\n\t\t|\t\t4.List of clients\t\t|"
+    "\n\t\t|\t\t5.Save data in file\t\t|"
+    "\n\t\t|\t\t6.Exit\t\t\t\t|"
+    "\n\t\t+-----------------------------------------------+\n"
+    "\n\n\t\t\t\t Your choice: ";
+// The menu once a choice has been read.
+const std::string menu = board + "\n";
+
+const std::string no_file_start = "Length of the file: -1 bytes. \nClients loaded: 0 clients. ";
+
+// Typed input is not echoed in a transcript, so each prompt follows the last.
+const std::string entry = "\n Enter data for new client:\n\n Account: ";
+const std::string names_and_balance = "\n First name: \n Last name: \n Ballance: ";
+const std::string add_screen = cls + entry + names_and_balance;
+const std::string edit_screen =
+    cls + "\n Input account for edit: \n Enter data for new client:\n" + names_and_balance;
+const std::string dashes = "-----------------------------------------------";
+const std::string not_saved =
+    cls + " File is not saved: clients.txt could not be written, it is left as it was.\n";
+
+const std::string three_clients =
+    "3\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n1003 Vera Koleva 7300\n";
+
+std::string start(const std::string& file_contents, int loaded)
+{
+    return "Length of the file: " + std::to_string(file_contents.size()) +
+           " bytes. \nClients loaded: " + std::to_string(loaded) + " clients. ";
+}
+
+// The list screen for clients given as their record lines.
+std::string list_screen(const std::vector<std::string>& records)
+{
+    std::string shown = cls + "\n List of clients:\n" + dashes;
+    for (const auto& r : records) shown += "\n" + r;
+    return shown + "\n" + dashes;
+}
+
+std::string saved(int clients)
+{
+    return cls + " Saved information for " + std::to_string(clients) +
+           " clients. \n\t\t-------------------- File is saved! ----------------\n";
+}
+
+std::string delete_screen(const std::string& first_names, bool found, int account)
+{
+    return cls + "\n Input account for delete: " + first_names +
+           (found ? "\n Account deleted!\n"
+                  : "\n No client has account " + std::to_string(account) + "!\n");
+}
+
+// The file a save writes for these record lines.
+std::string file_of(const std::vector<std::string>& records)
+{
+    std::string contents = std::to_string(records.size()) + "\n";
+    for (const auto& r : records) contents += r + "\n";
+    return contents;
+}
+
+class ClientDesk : public ::testing::Test {
+protected:
+    suite::TempDir dir;
+
+    fs::path clients() const { return dir / "clients.txt"; }
+    void write_clients(const std::string& contents) const
+    {
+        suite::write_file(clients(), contents);
+    }
+
+    suite::Transcript desk(std::string_view input) const
+    {
+        suite::Options options;
+        options.directory = dir.path();
+        options.timeout = std::chrono::seconds(10);
+        return suite::run("clientdesk", input, options);
+    }
+
+    // The names left in the directory, to see that no stray file remains.
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+void expect_run(const suite::Transcript& t, const std::string& expected)
+{
+    EXPECT_FALSE(t.timed_out);
+    EXPECT_EQ(t.raw, expected);
+    EXPECT_EQ(t.status, 0);
+    EXPECT_EQ(t.errors, "");
+}
+
+TEST_F(ClientDesk, WithoutAFileStartsEmptyAndCreatesNothing)
+{
+    auto t = desk("4\n6\n");
+    expect_run(t, no_file_start + menu + list_screen({}) + menu + pause);
+    EXPECT_FALSE(fs::exists(clients()));
+}
+
+TEST_F(ClientDesk, AnEmptyFileIsNotReadAndShowsNoCountLine)
+{
+    write_clients("");
+    auto t = desk("6\n");
+    expect_run(t, "Length of the file: 0 bytes. " + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), "");
+}
+
+TEST_F(ClientDesk, SavedClientsComeBackInTheirOrderAtTheNextStart)
+{
+    auto t = desk(
+        "1\n1001\nAna Ilieva\n500\n"
+        "1\n1002\nBoris Petrov\n-20\n"
+        "1\n1003\nVera\nKoleva 7300\n"
+        "5\n6\n");
+    expect_run(t, no_file_start + menu + add_screen + menu + add_screen + menu + add_screen +
+                      menu + saved(3) + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), three_clients);
+    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+
+    t = desk("4\n6\n");
+    expect_run(t, start(three_clients, 3) + menu +
+                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
+                                   "1003 Vera Koleva 7300"}) +
+                      menu + pause);
+}
+
+TEST_F(ClientDesk, SavingAnEmptyRegisterWritesACountOfZero)
+{
+    auto t = desk("5\n6\n");
+    expect_run(t, no_file_start + menu + saved(0) + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), "0\n");
+}
+
+TEST_F(ClientDesk, TheListShowsOneClientALineWhateverTheFileSpacing)
+{
+    const std::string contents =
+        "3\n1001\tAna   Ilieva 500\n\n1002 Boris\nPetrov -20  1003 Vera Koleva 7300";
+    write_clients(contents);
+    auto t = desk("4\n6\n");
+    expect_run(t, start(contents, 3) + menu +
+                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
+                                   "1003 Vera Koleva 7300"}) +
+                      menu + pause);
+}
+
+TEST_F(ClientDesk, EditReplacesNamesAndBalanceInTheClientsPlaceWithoutAMessage)
+{
+    struct Case {
+        std::string input;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"2\n1002\nBoyan Georgiev\n150\n",
+         {"1001 Ana Ilieva 500", "1002 Boyan Georgiev 150", "1003 Vera Koleva 7300"}},
+        {"2\n1001\nAni Ilieva-Kostova\n0\n",
+         {"1001 Ani Ilieva-Kostova 0", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}},
+        // An account nobody has: nothing changes and nothing is said.
+        {"2\n999\nNobody Here\n1\n",
+         {"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}},
+    };
+    for (const auto& c : cases) {
+        suite::TempDir own;
+        suite::write_file(own / "clients.txt", three_clients);
+        suite::Options options;
+        options.directory = own.path();
+        auto t = suite::run("clientdesk", c.input + "4\n5\n6\n", options);
+        expect_run(t, start(three_clients, 3) + menu + edit_screen + menu +
+                          list_screen(c.listed) + menu + saved(3) + menu + pause);
+        EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(c.listed)) << c.input;
+    }
+}
+
+TEST_F(ClientDesk, EditChangesEveryClientWithThatAccount)
+{
+    const std::string contents = "3\n7 Ana Ilieva 1\n8 Boris Petrov 2\n7 Vera Koleva 3\n";
+    write_clients(contents);
+    auto t = desk("2\n7\nDimo Dimov\n9\n4\n6\n");
+    expect_run(t, start(contents, 3) + menu + edit_screen + menu +
+                      list_screen({"7 Dimo Dimov 9", "8 Boris Petrov 2", "7 Dimo Dimov 9"}) +
+                      menu + pause);
+}
+
+TEST_F(ClientDesk, DeleteNamesTheClientsThatStayAndKeepsTheirOrder)
+{
+    struct Case {
+        int account;
+        std::string names_printed;
+        std::vector<std::string> left;
+    } cases[] = {
+        {1001, "Boris\nVera\n", {"1002 Boris Petrov -20", "1003 Vera Koleva 7300"}},
+        {1002, "Ana\nVera\n", {"1001 Ana Ilieva 500", "1003 Vera Koleva 7300"}},
+        {1003, "Ana\nBoris\n", {"1001 Ana Ilieva 500", "1002 Boris Petrov -20"}},
+    };
+    for (const auto& c : cases) {
+        suite::TempDir own;
+        suite::write_file(own / "clients.txt", three_clients);
+        suite::Options options;
+        options.directory = own.path();
+        auto t = suite::run("clientdesk", "3\n" + std::to_string(c.account) + "\n4\n5\n6\n",
+                            options);
+        expect_run(t, start(three_clients, 3) + menu +
+                          delete_screen(c.names_printed, true, c.account) + menu +
+                          list_screen(c.left) + menu + saved(2) + menu + pause);
+        EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(c.left)) << c.account;
+    }
+}
+
+TEST_F(ClientDesk, DeleteRemovesEveryClientWithThatAccount)
+{
+    const std::string contents = "3\n7 Ana Ilieva 1\n8 Boris Petrov 2\n7 Vera Koleva 3\n";
+    write_clients(contents);
+    auto t = desk("3\n7\n5\n6\n");
+    expect_run(t, start(contents, 3) + menu + delete_screen("Boris\n", true, 7) + menu +
+                      saved(1) + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), "1\n8 Boris Petrov 2\n");
+}
+
+TEST_F(ClientDesk, ATakenAccountAsksForTheWholeClientAgain)
+{
+    write_clients(three_clients);
+    // 1002 is in the file; 2000 is taken by the client added just before.
+    auto t = desk(
+        "1\n2000\nDimo Dimov\n10\n"
+        "1\n1002\n2000\n2001\nElena Stoeva\n20\n"
+        "4\n6\n");
+    const std::string taken = "\n Account already exist!\n";
+    expect_run(t, start(three_clients, 3) + menu + add_screen + menu + cls + entry + taken +
+                      entry + taken + entry + names_and_balance + menu +
+                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
+                                   "1003 Vera Koleva 7300", "2000 Dimo Dimov 10",
+                                   "2001 Elena Stoeva 20"}) +
+                      menu + pause);
+}
+
+TEST_F(ClientDesk, AnUnknownChoiceShowsTheWholeMenuAgain)
+{
+    for (std::string choice : {"9", "0", "-1", "7", "abc", "99999999999", "x 4"}) {
+        suite::TempDir own;
+        suite::Options options;
+        options.directory = own.path();
+        auto t = suite::run("clientdesk", choice + "\n6\n", options);
+        expect_run(t, no_file_start + menu + menu + pause);
+        EXPECT_TRUE(fs::is_empty(own.path())) << choice;
+    }
+}
+
+TEST_F(ClientDesk, ExitWithoutSavingLeavesTheFileAsItWas)
+{
+    write_clients(three_clients);
+    auto t = desk("1\n2000\nDimo Dimov\n10\n2\n1001\nAni Ilieva\n1\n3\n1003\n6\n");
+    expect_run(t, start(three_clients, 3) + menu + add_screen + menu + edit_screen + menu +
+                      delete_screen("Ani\nBoris\nDimo\n", true, 1003) + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), three_clients);
+    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+
+    t = desk("4\n6\n");
+    expect_run(t, start(three_clients, 3) + menu +
+                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
+                                   "1003 Vera Koleva 7300"}) +
+                      menu + pause);
+}
+
+TEST_F(ClientDesk, ExitWithoutSavingCreatesNoFile)
+{
+    auto t = desk("1\n2000\nDimo Dimov\n10\n6\n");
+    expect_run(t, no_file_start + menu + add_screen + menu + pause);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A failed save says so in one line, never "File is saved!", and leaves
+// whatever stood at clients.txt as it was.
+TEST_F(ClientDesk, ASaveThatCannotReplaceTheFileIsReportedAsFailed)
+{
+    // A directory stands where the file should be: no one can put a file there.
+    fs::create_directory(clients());
+    auto t = desk("1\n2000\nDimo Dimov\n10\n5\n6\n");
+    expect_run(t, no_file_start + menu + add_screen + menu + not_saved + menu + pause);
+    EXPECT_TRUE(fs::is_directory(clients()));
+    EXPECT_TRUE(fs::is_empty(clients()));
+    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+}
+
+TEST_F(ClientDesk, ASaveThatCannotWriteItsNewFileIsReportedAsFailed)
+{
+    write_clients(three_clients);
+    fs::create_directory(dir / "clients.txt.new");
+    auto t = desk("3\n1001\n5\n6\n");
+    expect_run(t, start(three_clients, 3) + menu + delete_screen("Boris\nVera\n", true, 1001) +
+                      menu + not_saved + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), three_clients);
+    EXPECT_TRUE(fs::is_directory(dir / "clients.txt.new"));
+}
+
+// The file size limit stops a write part-way, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        old_handler_ = ::signal(SIGXFSZ, SIG_IGN);  // a write past it fails instead
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(ClientDesk, ASaveCutShortPartWayKeepsTheOldFileWhole)
+{
+    write_clients(three_clients);  // 66 bytes
+    suite::Transcript t;
+    {
+        FileSizeLimit limit(80);
+        t = desk("1\n2000\nDimo Dimov\n10\n1\n2001\nElena Stoeva\n20\n5\n6\n");
+    }
+    expect_run(t, start(three_clients, 3) + menu + add_screen + menu + add_screen + menu +
+                      not_saved + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), three_clients);
+    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+}
+
+TEST_F(ClientDesk, DeletingAnAccountNobodyHasSaysSoAndChangesNothing)
+{
+    write_clients(three_clients);
+    auto t = desk("3\n777\n4\n5\n6\n");
+    expect_run(t, start(three_clients, 3) + menu + delete_screen("Ana\nBoris\nVera\n", false, 777) +
+                      menu +
+                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
+                                   "1003 Vera Koleva 7300"}) +
+                      menu + saved(3) + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), three_clients);
+}
+
+TEST_F(ClientDesk, DeletingFromAnEmptyRegisterSaysNoClientHasTheAccount)
+{
+    auto t = desk("3\n5\n6\n");
+    expect_run(t, no_file_start + menu + delete_screen("", false, 5) + menu + pause);
+}
+
+TEST_F(ClientDesk, AFullRegisterSaysSoAndLeavesTheNewClientOut)
+{
+    const std::string full = "\n The register is full (100 clients)! The client is not added.\n";
+    struct Case {
+        int loaded;
+        bool added;
+    } cases[] = {{99, true}, {100, false}, {101, false}};
+    for (const auto& c : cases) {
+        std::vector<std::string> records;
+        for (int i = 1; i <= c.loaded; ++i)
+            records.push_back(std::to_string(i) + " Name" + std::to_string(i) + " Family 0");
+        const std::string contents = file_of(records);
+        suite::TempDir own;
+        suite::write_file(own / "clients.txt", contents);
+        suite::Options options;
+        options.directory = own.path();
+        auto t = suite::run("clientdesk", "1\n5000\nNew Client\n1\n5\n6\n", options);
+        if (c.added) records.push_back("5000 New Client 1");
+        expect_run(t, start(contents, c.loaded) + menu + add_screen + (c.added ? "" : full) + menu +
+                          saved(static_cast<int>(records.size())) + menu + pause);
+        EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(records)) << c.loaded;
+    }
+}
+
+TEST_F(ClientDesk, ADamagedFileGivesTheWholeRecordsBeforeTheFirstBadOne)
+{
+    struct Case {
+        std::string contents;
+        std::vector<std::string> loaded;
+    } cases[] = {
+        {"3\n1001 Ana Ilieva 500\n", {"1001 Ana Ilieva 500"}},
+        {"2\n1001 Ana Ilieva 500\n1002 Boris Pet", {"1001 Ana Ilieva 500"}},
+        {"2\n1001 Ana Ilieva 500\n1002 Boris Petrov", {"1001 Ana Ilieva 500"}},
+        {"3\n1001 Ana Ilieva 500\nx1002 Boris Petrov -20\n1003 Vera Koleva 7300\n",
+         {"1001 Ana Ilieva 500"}},
+        {"2\n1001 Ana Ilieva 99999999999\n1002 Boris Petrov -20\n", {}},
+        {"2\n1001 Ana Ilieva 500\n1002 Boris Petrov\n", {"1001 Ana Ilieva 500"}},
+        {"-2\n1001 Ana Ilieva 500\n", {}},
+        {"2000000000\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n",
+         {"1001 Ana Ilieva 500", "1002 Boris Petrov -20"}},
+        {"99999999999\n1001 Ana Ilieva 500\n", {}},
+        {"three\n1001 Ana Ilieva 500\n", {}},
+        {"\n \n", {}},
+        // More records than the count: the count is what the file holds.
+        {"1\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n", {"1001 Ana Ilieva 500"}},
+        // Names are cut to 19 characters, not to 19 bytes.
+        {"1\n1001 ABCDEFGHIJKLMNOPQRSTUVWXYZ Ilieva 500\n", {"1001 ABCDEFGHIJKLMNOPQRS Ilieva 500"}},
+        {"1\n1001 Благовестаанастасия Абвгдежзийклмнопрстуфхцчшщъьюя 5\n",
+         {"1001 Благовестаанастасия Абвгдежзийклмнопрст 5"}},
+    };
+    for (const auto& c : cases) {
+        suite::TempDir own;
+        suite::write_file(own / "clients.txt", c.contents);
+        suite::Options options;
+        options.directory = own.path();
+        auto t = suite::run("clientdesk", "4\n5\n6\n", options);
+        expect_run(t, start(c.contents, static_cast<int>(c.loaded.size())) + menu +
+                          list_screen(c.loaded) + menu +
+                          saved(static_cast<int>(c.loaded.size())) + menu + pause);
+        EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(c.loaded)) << c.contents;
+    }
+}
+
+TEST_F(ClientDesk, TypedNamesKeepAtMostNineteenCharacters)
+{
+    const std::string math_a = "\U0001D538";  // four bytes of UTF-8
+    std::string many_a, nineteen_a;
+    for (int i = 0; i < 25; ++i) many_a += math_a;
+    for (int i = 0; i < 19; ++i) nineteen_a += math_a;
+    struct Case {
+        std::string typed, kept;
+    } cases[] = {
+        {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRS"},
+        {"Благовестаанастасия", "Благовестаанастасия"},  // 19 letters, 38 bytes
+        {"Абвгдежзийклмнопрстуфхцчшщъьюя", "Абвгдежзийклмнопрст"},
+        {"Ivan" + std::string(40, 'a') + "ов", "Ivan" + std::string(15, 'a')},
+        {many_a, nineteen_a},
+        {std::string(60, '\x80'), std::string(19, '\x80')},  // stray bytes count one each
+    };
+    for (const auto& c : cases) {
+        suite::TempDir own;
+        suite::Options options;
+        options.directory = own.path();
+        auto t = suite::run("clientdesk",
+                            "1\n1001\n" + c.typed + " " + c.typed + "\n5\n"
+                            "1\n1002\nAna Ilieva\n6\n"
+                            "2\n1002\n" + c.typed + " Petrov\n7\n"
+                            "4\n5\n6\n",
+                            options);
+        const std::vector<std::string> records = {"1001 " + c.kept + " " + c.kept + " 5",
+                                                  "1002 " + c.kept + " Petrov 7"};
+        expect_run(t, no_file_start + menu + add_screen + menu + add_screen + menu + edit_screen +
+                          menu + list_screen(records) + menu + saved(2) + menu + pause);
+        EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(records)) << c.typed;
+    }
+}
+
+TEST_F(ClientDesk, TextWhereANumberBelongsAsksTheSamePromptAgain)
+{
+    write_clients(three_clients);
+    auto t = desk(
+        "1\nabc\n99999999999\n2000\nDimo Dimov\nmany\n10\n"
+        "2\nx\n2000\nDimo Dimov\n-\n11\n"
+        "3\n?\n1001\n"
+        "5\n6\n");
+    expect_run(t, start(three_clients, 3) + menu + cls + entry + "\n Account: \n Account: " +
+                      names_and_balance + "\n Ballance: " + menu + cls +
+                      "\n Input account for edit: \n Input account for edit: "
+                      "\n Enter data for new client:\n" +
+                      names_and_balance + "\n Ballance: " + menu + cls +
+                      "\n Input account for delete: \n Input account for delete: "
+                      "Boris\nVera\nDimo\n\n Account deleted!\n" +
+                      menu + saved(3) + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()),
+              "3\n1002 Boris Petrov -20\n1003 Vera Koleva 7300\n2000 Dimo Dimov 11\n");
+}
+
+TEST_F(ClientDesk, EndOfInputEndsTheProgramAtOnceLeavingTheFileAlone)
+{
+    write_clients(three_clients);
+    const std::string begin = start(three_clients, 3);
+    struct Case {
+        std::string input, shown;
+    } cases[] = {
+        {"", begin + board},
+        {"1\n", begin + menu + cls + entry},
+        {"1\n2000\nDimo", begin + menu + cls + entry + "\n First name: \n Last name: "},
+        {"1\n2000\nDimo Dimov\n", begin + menu + cls + entry + names_and_balance},
+        {"1\n2000\nDimo Dimov\n10\n",
+         begin + menu + add_screen + board},
+        {"2\n1001\n", begin + menu + cls +
+                          "\n Input account for edit: \n Enter data for new client:\n"
+                          "\n First name: "},
+        {"3\n", begin + menu + cls + "\n Input account for delete: "},
+        {"4\n", begin + menu +
+                    list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
+                                 "1003 Vera Koleva 7300"}) +
+                    board},
+    };
+    for (const auto& c : cases) {
+        auto t = desk(c.input);
+        expect_run(t, c.shown);
+        EXPECT_EQ(suite::read_file(clients()), three_clients) << c.input;
+    }
+}
+
+TEST_F(ClientDesk, ThePeoplesBuildShowsTheSameDesk)
+{
+    suite::Options options;
+    options.directory = dir.path();
+    auto t = suite::run_terminal("clientdesk", "1\n1001\nAna Ilieva\n500\n5\n6\n", options);
+    EXPECT_FALSE(t.timed_out);
+    EXPECT_EQ(t.status, 0);
+    const std::string shown = no_file_start + menu + entry + names_and_balance + menu +
+                              " Saved information for 1 clients. "
+                              "\n\t\t-------------------- File is saved! ----------------\n" +
+                              menu;
+    EXPECT_EQ(t.raw.substr(0, shown.size()), shown);
+    EXPECT_EQ(suite::read_file(clients()), "1\n1001 Ana Ilieva 500\n");
+}
+
+}  // namespace
