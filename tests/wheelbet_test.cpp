@@ -1,0 +1,582 @@
+// wheelbet: start-up, menu, statistics, the bet and stake questions, the spin,
+// settlement of every bet kind, the exhausted purse and the exit.
+//
+// The draw is random. Every expectation about a game is computed from the
+// number the program announces, so the tests hold whatever comes out; where
+// a test needs a win and a loss, it bets both ways on the same draw (games
+// within one second draw alike) and runs again if the second turned over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "support/run.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// ---- What the player sees, written out ---------------------------------
+
+constexpr std::array<std::string_view, 37> wheel{
+    "0",  "32", "15", "19", "4",  "21", "2",  "25", "17", "34", "6",  "27", "13",
+    "36", "11", "30", "8",  "23", "10", "5",  "24", "16", "33", "1",  "20", "14",
+    "31", "9",  "22", "18", "29", "7",  "28", "12", "35", "3",  "26"};
+
+constexpr std::array<int, 18> red_numbers{1,  3,  5,  7,  9,  12, 14, 16, 18,
+                                          19, 21, 23, 25, 27, 30, 32, 34, 36};
+
+bool is_red(int number)
+{
+    return std::find(red_numbers.begin(), red_numbers.end(), number) != red_numbers.end();
+}
+
+int wheel_position(int number)
+{
+    for (std::size_t i = 0; i < wheel.size(); ++i)
+        if (wheel[i] == std::to_string(number)) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string title = "Програма за моделиране вариант на игра -  ВИРТУАЛНА РУЛЕТКА ";
+
+const std::array<std::string, 25> rules_lines{
+    "\t**********************  ВИРТУАЛНА РУЛЕТКА  *************************",
+    "\t*                                                                  *",
+    "\t* Симулира се играта ЕВРОПЕЙСКА/ФРЕНСКА рулетка, което означава    *",
+    "\t* рулетка с 37 сектора. Числата на колелото са от 1 до 36          *",
+    "\t* и се редуват черно и червено, както и нулевият сектор,           *",
+    "\t* който е зелен.                                                   *",
+    "\t*                                                                  *",
+    "\t* ВИДОВЕ ЗАЛОЗИ :                                                  *",
+    "\t*                                                                  *",
+    "\t*  1. Залог на число. Ако се падне това число, играчът  печели     *",
+    "\t*    35 пъти по-голяма сума от залога си. Шанс за печалба - 1:35   *",
+    "\t*                                                                  *",
+    "\t*  2. Залог черно или червено.  Шанс за печалба - 1:1              *",
+    "\t*                                                                  *",
+    "\t*  3. Залог четно или нечетно.  Шанс за печалба - 1:1              *",
+    "\t*                                                                  *",
+    "\t*  4. Залог малко(1-18) или голямо(19-36).  Шанс за печалба - 1:1  *",
+    "\t*                                                                  *",
+    "\t*  Играчът стартира с депозит от 200 лв.                           *",
+    "\t*                                                                  *",
+    "\t********************************************************************",
+    "\t*                                                                  *",
+    "\t* Автор: Радка Пелтекова  Фак. Ном:    49370628     група: 6a      *",
+    "\t*                                                                  *",
+    "\t********************************************************************",
+};
+
+const std::string menu_rule = "\n\t\t=========================================================";
+
+const std::string menu_body =
+    "\n\t\t#                                                      \t#"
+    "\n\t\t# 1. Залог на число.  Шанс за печалба - 1:35           \t#"
+    "\n\t\t#                                                      \t#"
+    "\n\t\t# 2. Залог черно или червено.  Шанс за печалба - 1:1   \t#"
+    "\n\t\t#                                                      \t#"
+    "\n\t\t# 3. Залог четно или нечетно.  Шанс за печалба - 1:1   \t#"
+    "\n\t\t#                                                      \t#"
+    "\n\t\t# 4. Залог малко(1-18) или голямо(19-36).Шанс  - 1:1   \t#"
+    "\n\t\t#                                                      \t#"
+    "\n\t\t# 5. Статистика                                        \t#"
+    "\n\t\t#                                                      \t#"
+    "\n\t\t# 6. Правила                                           \t#"
+    "\n\t\t#                                                      \t#"
+    "\n\t\t# 9. Изход                                             \t#";
+
+const std::string menu_prompt = "\n\t\t\tМоля, въведете Вашият избор: ";
+const std::string exhausted_message = "\n\t\t\tИзчерпана е наличната сума!!!\n";
+
+const std::string box_top =
+    "***********************************  ВИРТУАЛНА РУЛЕТКА  *********************************";
+const std::string empty_box_line =
+    "\t*                                                                                       *";
+const std::string star_line =
+    "\t*****************************************************************************************";
+const std::string dashes = "\n\t------------------------------------\n";
+const std::string spin_heading = "\n\t-----   Завъртане на рулетка   -----\n\t";
+const std::string announcement = "\n\t\t   --- ******  ПЕЧЕЛИВШЕТО ЧИСЛО  Е :    ";
+
+struct BetKind {
+    std::string header, prompt;
+};
+const std::array<BetKind, 5> bet_kinds{{
+    {},
+    {"\t****           1.\tИзбран е залог на число.  Шанс за печалба - 1:35 ;           ****\n",
+     "\t*   Моля въведете избранo число между 1 и 36:  "},
+    {"\t****           2.\tИзбран е залог черно или червено.  Шанс за печалба - 1:1     ****\n",
+     "\t*   Моля въведете избран цвят, за Черно (0) за Червено (1): "},
+    {"\t****           3.\tИзбран е залог четно или нечетно.  Шанс за печалба - 1:1     ****\n",
+     "\t*   Моля въведете  Нечетно (0) за  Четно (1): "},
+    {"\t****           4.\tИзбран е залог малко(1-18) или голямо(19-36).Шанс  - 1:1     ****\n",
+     "\t*   Моля въведете  за Малко (0) за Голямо (1): "},
+}};
+
+std::string marker(const std::string& name) { return "⟦" + name + "⟧"; }
+
+// Typewriter output: each whole character followed by its 20 ms pause.
+std::string typed(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        out.append(text.substr(i, n));
+        out += marker("sleep 20");
+        i += n;
+    }
+    return out;
+}
+
+std::string rules_screen()
+{
+    std::string out = "\n\t  \n\n";
+    for (const auto& line : rules_lines) out += line + "\n";
+    return out + marker("sleep 12000");
+}
+
+std::string startup_screens()
+{
+    return marker("codepage 1251") + marker("codepage 1251 report") + marker("cls") +
+           marker("title " + title) + marker("width 200") + rules_screen() + marker("cls") +
+           marker("color 79") + marker("cls");
+}
+
+std::string menu_screen(int purse)
+{
+    return marker("cls") + menu_rule + "\n" + typed("\t\t#          РАЗПОЛАГАТЕ С : ") +
+           std::to_string(purse) + " лв.                \t#" + menu_body + menu_rule + "\n" +
+           menu_prompt;
+}
+
+std::string statistics_screen(int games, int purse, int won, int lost)
+{
+    return marker("cls") + "\tСправка за текущо състояние:\n" +
+           "================== Справка за текущо състояние:  =======\n" +
+           "| Брой игри | Депозит | Сума Печалба | Сума Загуба  |\n" +
+           "========================================================\n" + "|         " +
+           std::to_string(games) + " |     " + std::to_string(purse) + "  |          " +
+           std::to_string(won) + "  |         " + std::to_string(lost) + "   |\n" +
+           "========================================================\n" + marker("sleep 10000");
+}
+
+// The wheel from zero clockwise to `position`: a pause, a tone rising 50 Hz a
+// position, a colour from 2 to 15 and round again, the number and " | " typed,
+// and a new line after every sixth position from the sixth on.
+std::string spin(int position)
+{
+    std::string out;
+    for (int j = 0; j <= position; ++j) {
+        out += marker("sleep 20") + marker("beep " + std::to_string(50 * j) + " 100") +
+               marker("attr " + std::to_string(j % 14 + 2)) + typed(wheel[static_cast<std::size_t>(j)]) +
+               typed(" | ");
+        if (j % 6 == 0 && j > 5) out += "\n\t ";
+    }
+    return out;
+}
+
+std::string banner(bool won, int purse)
+{
+    auto at_once = [](const std::string& text, int hz) {
+        return text + marker("beep " + std::to_string(hz) + " 100") + marker("sleep 20");
+    };
+    auto slowly = [](const std::string& text, int hz) {
+        return typed(text) + marker("beep " + std::to_string(hz) + " 100") + marker("sleep 20");
+    };
+    std::string out;
+    if (won) {
+        out = at_once("\n\t  !!!!!!!!  **** ПЕЧЕЛИТЕ **** !!!!!!!!", 200) +
+              at_once("\n\t\t  !!!!!!!!  **** ПЕЧЕЛИТЕ **** !!!!!!!!", 900) +
+              slowly("\n\t\t\t  !!!!!!!!  **** ПЕЧЕЛИТЕ **** !!!!!!!!", 400) +
+              slowly("\n\t\t  !!!!!!!!  **** ПЕЧЕЛИТЕ **** !!!!!!!!", 700) +
+              at_once("\n\t   !!!!!!!!  **** ПЕЧЕЛИТЕ **** !!!!!!!!\n", 500) +
+              "\n\t  !!!!!!!!  **** НАЛИЧНА СУМА : ";
+    } else {
+        out = at_once("\n\t  !!!!!!!!  **** ГУБИТЕ **** !!!!!!!!", 200) +
+              at_once("\n\t  !!!!!!!!  **** ГУБИТЕ **** !!!!!!!!", 300) +
+              slowly("\n\t\t !!!!!!!!  **** ГУБИТЕ **** !!!!!!!!", 400) +
+              slowly("\n\t\t  !!!!!!!!  **** ГУБИТЕ **** !!!!!!!!", 400) +
+              at_once("\n\t\t\t  !!!!!!!!  **** ГУБИТЕ **** !!!!!!!!\n", 400) +
+              "\n\t\t\t\t  !!!!!!!!  **** НАЛИЧНА СУМА : ";
+    }
+    return out + std::to_string(purse) + " лв. " + marker("sleep 20") + marker("sleep 12000");
+}
+
+// ---- One bet as typed, and the game the player then sees ----------------
+
+struct Bet {
+    int kind;                                  // menu entry 1 to 4
+    std::string answer;                        // accepted bet answer
+    std::string stake;                         // accepted stake
+    std::vector<std::string> refused_answers;  // typed before the answer
+    std::vector<std::string> refused_stakes;   // typed before the stake
+};
+
+std::string typed_in(const Bet& bet)
+{
+    std::string in = std::to_string(bet.kind) + "\n";
+    for (const auto& a : bet.refused_answers) in += a + "\n";
+    in += bet.answer + "\n";
+    for (const auto& s : bet.refused_stakes) in += s + "\n";
+    return in + bet.stake + "\n";
+}
+
+// Whether the bet wins on `number`, by the rules of the game: zero is black,
+// even and low, and no number bet is on zero.
+bool wins(const Bet& bet, int number)
+{
+    int choice = std::stoi(bet.answer);
+    switch (bet.kind) {
+    case 1: return number == choice;
+    case 2: return is_red(number) == (choice == 1);
+    case 3: return (number % 2 == 0) == (choice == 1);
+    case 4: return (number > 18) == (choice == 1);
+    }
+    return false;
+}
+
+// The numbers announced in a transcript's text, game by game.
+std::vector<int> announced_numbers(const suite::Transcript& t)
+{
+    std::vector<int> numbers;
+    for (auto at = t.text.find(announcement); at != std::string::npos;
+         at = t.text.find(announcement, at + 1)) {
+        std::size_t digits = at + announcement.size(), end = digits;
+        while (end < t.text.size() && t.text[end] >= '0' && t.text[end] <= '9') ++end;
+        numbers.push_back(end > digits ? std::stoi(t.text.substr(digits, end - digits)) : -1);
+    }
+    return numbers;
+}
+
+// The whole run as the player should see it, built screen by screen.
+class Expected {
+public:
+    Expected() : raw(startup_screens() + menu_screen(200)) {}
+
+    std::string raw;
+    int purse = 200, games = 0, total_won = 0, total_lost = 0;
+
+    // Returns whether the game was won.
+    bool game(const Bet& bet, int number)
+    {
+        const BetKind& kind = bet_kinds[static_cast<std::size_t>(bet.kind)];
+        int stake = std::stoi(bet.stake);
+        int position = wheel_position(number);
+        raw += marker("cls") + "\n\t" + box_top + "\n" + empty_box_line + "\n" + typed(kind.header);
+        for (std::size_t n = 0; n <= bet.refused_answers.size(); ++n)
+            raw += empty_box_line + "\n" + kind.prompt + "\n";
+        raw += empty_box_line + "\n" + star_line + "\n";
+        for (std::size_t n = 0; n <= bet.refused_stakes.size(); ++n)
+            raw += empty_box_line + "\n" + "\t*\tМоля въведете сума за участие в играта  от 1 до  " +
+                   std::to_string(purse) + " : ";
+        raw += "\n" + empty_box_line + "\n" + star_line + "\n" + dashes + spin_heading +
+               spin(position) + dashes;
+        raw += marker(is_red(number) ? "attr 12" : "attr 15") + "\n\n" + announcement +
+               typed(wheel[static_cast<std::size_t>(position)]) +
+               (is_red(number) ? "   ЧЕРВЕНО   ***** -----" : "   ЧЕРНО  ***** -----") + "\n\n";
+        bool won = wins(bet, number);
+        if (won) {
+            int payout = bet.kind == 1 ? 35 * stake : stake;
+            purse += payout;
+            total_won += payout;
+        } else {
+            purse -= stake;
+            total_lost += stake;
+        }
+        ++games;
+        raw += banner(won, purse);
+        menu();
+        return won;
+    }
+    void statistics()
+    {
+        raw += statistics_screen(games, purse, total_won, total_lost);
+        menu();
+    }
+    void exhausted()
+    {
+        raw += exhausted_message + marker("sleep 2000");
+        menu();
+    }
+    void menu() { raw += menu_screen(purse); }
+    void leave() { raw += marker("cls"); }
+};
+
+suite::Options quick()
+{
+    suite::Options options;
+    options.timeout = 10s;
+    return options;
+}
+
+// Shows where two long transcripts first part, instead of both whole.
+void expect_same_run(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected) return;
+    auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    std::size_t at = static_cast<std::size_t>(diff.first - actual.begin());
+    std::size_t from = at > 300 ? at - 300 : 0;
+    ADD_FAILURE() << "runs part at byte " << at << " of " << actual.size() << " (expected "
+                  << expected.size() << ")\n--- actual:\n"
+                  << actual.substr(from, 600) << "\n--- expected:\n"
+                  << expected.substr(from, 600);
+}
+
+// ---- Start-up, menu, statistics, rules, exit ----------------------------
+
+TEST(WheelbetStart, SetsUpTheConsoleHoldsTheRulesAndShowsThePurseOf200)
+{
+    auto t = suite::run("wheelbet", "9\n", quick());
+    Expected run;
+    run.leave();
+    // Code page twice (its report cleared at once), title, width, rules held
+    // 12 s, light blue on white, then the menu with its purse line typed.
+    expect_same_run(t.raw, run.raw);
+    EXPECT_EQ(t.status, 1);
+    EXPECT_FALSE(t.timed_out);
+}
+
+TEST(WheelbetStart, TerminalBuildShowsTheSameTextOnAPipe)
+{
+    suite::Options options;
+    options.timeout = 30s;
+    auto t = suite::run_terminal("wheelbet", "9\n", options);
+    auto trace = suite::run("wheelbet", "9\n", quick());
+    // The shown code-page command reports itself before the clear.
+    EXPECT_EQ(t.raw, "Active code page: 1251\n" + trace.text);
+    EXPECT_EQ(t.status, 1);
+    EXPECT_FALSE(t.timed_out);
+}
+
+TEST(WheelbetMenu, StatisticsAtTheStartShowNoGamesAndThePurse)
+{
+    auto t = suite::run("wheelbet", "5\n9\n", quick());
+    Expected run;
+    run.statistics();
+    run.leave();
+    expect_same_run(t.raw, run.raw);
+    EXPECT_NE(t.text.find("\n|         0 |     200  |          0  |         0   |\n"),
+              std::string::npos);
+    EXPECT_EQ(t.status, 1);
+}
+
+TEST(WheelbetMenu, RulesAgainAreShownBelowTheMenuAndHeld12Seconds)
+{
+    auto t = suite::run("wheelbet", "6\n9\n", quick());
+    Expected run;
+    run.raw += rules_screen();
+    run.menu();
+    run.leave();
+    expect_same_run(t.raw, run.raw);
+    EXPECT_EQ(t.status, 1);
+}
+
+TEST(WheelbetMenu, AnUnlistedOrNonNumericChoiceRedrawsTheMenu)
+{
+    for (std::string choice : {"0", "7", "8", "-1", "10", "99999999999", "abc", "#"}) {
+        auto t = suite::run("wheelbet", choice + "\n9\n", quick());
+        Expected run;
+        run.menu();
+        run.leave();
+        expect_same_run(t.raw, run.raw);
+        EXPECT_EQ(t.status, 1) << choice;
+    }
+}
+
+TEST(WheelbetMenu, ExitClearsTheScreenAndEndsWithStatus1)
+{
+    auto t = suite::run("wheelbet", "9\n1\n5\n", quick());
+    ASSERT_FALSE(t.events.empty());
+    EXPECT_EQ(t.events.back(), (suite::Event{true, "cls"}));
+    EXPECT_EQ(t.count("cls"), 5u);  // start, before the colours, the menu's two, the exit
+    EXPECT_EQ(t.status, 1);
+}
+
+TEST(WheelbetMenu, EndOfInputEndsTheProgramWithoutAFloodOfPrompts)
+{
+    struct Case {
+        std::string input, last_prompt;
+    } cases[] = {
+        {"", menu_prompt},
+        {"1\n", bet_kinds[1].prompt},
+        {"3\n7\n", bet_kinds[3].prompt},
+        {"2\n1\n", "от 1 до  200 : "},
+        {"4\n0\n500\n", "от 1 до  200 : "},
+    };
+    for (const auto& c : cases) {
+        auto t = suite::run("wheelbet", c.input, quick());
+        EXPECT_FALSE(t.timed_out) << c.input;
+        EXPECT_EQ(t.status, 0) << c.input;
+        EXPECT_EQ(t.text.size() - t.text.rfind(c.last_prompt), c.last_prompt.size()) << c.input;
+        EXPECT_EQ(t.text.find(announcement), std::string::npos) << c.input;
+    }
+}
+
+// ---- The bet, the stake and the spin -----------------------------------
+
+TEST(WheelbetGame, RefusedAnswersAndStakesAskAgainWithTheEmptyBoxLine)
+{
+    const std::vector<std::string> stakes_refused{"0", "-10", "201", "abc", "99999999999"};
+    const Bet cases[] = {
+        {1, "1", "200", {"0", "37", "-1", "x"}, stakes_refused},
+        {1, "36", "200", {"99999999999"}, stakes_refused},
+        {2, "0", "200", {"-1", "2", "червено"}, stakes_refused},
+        {3, "1", "200", {"2", "-1"}, stakes_refused},
+        {4, "0", "200", {"-1", "2", "?"}, stakes_refused},
+        {4, "1", "200", {}, {}},
+    };
+    for (const auto& bet : cases) {
+        auto t = suite::run("wheelbet", typed_in(bet) + "9\n", quick());
+        auto numbers = announced_numbers(t);
+        ASSERT_EQ(numbers.size(), 1u) << typed_in(bet);
+        Expected run;
+        run.game(bet, numbers[0]);  // the whole purse as stake is taken
+        run.leave();
+        expect_same_run(t.raw, run.raw);
+        EXPECT_EQ(t.status, 1);
+    }
+}
+
+TEST(WheelbetGame, SpinRunsFromZeroClockwiseToTheAnnouncedNumber)
+{
+    auto t = suite::run("wheelbet", "2\n0\n1\n9\n", quick());
+    auto numbers = announced_numbers(t);
+    ASSERT_EQ(numbers.size(), 1u);
+    int position = wheel_position(numbers[0]);
+    ASSERT_GE(position, 0) << numbers[0];
+
+    // The numbers typed, each with its separator, six a line after the first seven.
+    std::string shown;
+    for (int j = 0; j <= position; ++j) {
+        shown += std::string(wheel[static_cast<std::size_t>(j)]) + " | ";
+        if (j % 6 == 0 && j > 5) shown += "\n\t ";
+    }
+    EXPECT_NE(t.text.find(spin_heading + shown + dashes), std::string::npos) << numbers[0];
+
+    // One tone a position, rising by 50 Hz from silence at zero; the spin's
+    // tones come first among the game's.
+    auto tones = t.markers_starting("beep ");
+    ASSERT_EQ(tones.size(), static_cast<std::size_t>(position) + 1 + 5);
+    for (int j = 0; j <= position; ++j)
+        EXPECT_EQ(tones[static_cast<std::size_t>(j)], "beep " + std::to_string(50 * j) + " 100");
+
+    // Per position: pause, tone, colour, then the typed number and separator.
+    auto spin_begins = t.raw.find(spin_heading);
+    ASSERT_NE(spin_begins, std::string::npos);
+    EXPECT_EQ(t.raw.compare(spin_begins + spin_heading.size(), spin(position).size(), spin(position)), 0);
+    EXPECT_EQ(t.status, 1);
+}
+
+// ---- Settlement ---------------------------------------------------------
+
+// Which bet kinds have been seen to win and to lose.
+struct Tally {
+    std::set<int> kinds_won, kinds_lost;
+    bool saw_zero = false;
+};
+
+// Games of every kind in one run, each settled by its announced number, the
+// totals checked by the statistics at the end.
+void play_every_bet(Tally& tally)
+{
+    // Stakes small enough that the purse outlasts even a run of losses.
+    std::vector<Bet> bets;
+    for (int kind = 2; kind <= 4; ++kind)
+        for (std::string choice : {"0", "1"}) bets.push_back({kind, choice, "10", {}, {}});
+    for (int n = 1; n <= 36; ++n) bets.push_back({1, std::to_string(n), "3", {}, {}});
+    std::string input;
+    for (const auto& bet : bets) input += typed_in(bet);
+    input += "5\n9\n";
+
+    std::time_t before = std::time(nullptr);
+    auto t = suite::run("wheelbet", input, quick());
+    std::time_t after = std::time(nullptr);
+    auto numbers = announced_numbers(t);
+    ASSERT_EQ(numbers.size(), bets.size());
+    if (before == after) {  // seeded by the second at every game: one draw for all
+        EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 1u);
+    }
+
+    Expected run;
+    for (std::size_t g = 0; g < bets.size(); ++g) {
+        bool won = run.game(bets[g], numbers[g]);
+        (won ? tally.kinds_won : tally.kinds_lost).insert(bets[g].kind);
+        tally.saw_zero |= numbers[g] == 0;
+    }
+    run.statistics();
+    run.leave();
+    expect_same_run(t.raw, run.raw);
+    EXPECT_EQ(t.status, 1);
+}
+
+TEST(WheelbetSettlement, EveryBetKindWinsAndLosesByTheAnnouncedNumber)
+{
+    // Number bets on 1 to 36 and both sides of the even-money bets: on one
+    // draw each even-money kind wins once and loses once, and one number bet
+    // wins unless zero came up. A run across a second, or a zero, runs again.
+    Tally tally;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        play_every_bet(tally);
+        if (HasFailure() || (tally.kinds_won.size() == 4 && tally.kinds_lost.size() == 4)) break;
+        std::this_thread::sleep_for(1s);
+    }
+    EXPECT_EQ(tally.kinds_won, (std::set<int>{1, 2, 3, 4}));
+    EXPECT_EQ(tally.kinds_lost, (std::set<int>{1, 2, 3, 4}));
+    RecordProperty("zero_drawn", tally.saw_zero ? "yes" : "no");
+}
+
+TEST(WheelbetSettlement, RedNumbersAreTheOddPositionsOfTheWheel)
+{
+    // The stated colours of the wheel are what the game's expectations rely on.
+    for (int position = 0; position < 37; ++position)
+        EXPECT_EQ(is_red(std::stoi(std::string(wheel[static_cast<std::size_t>(position)]))),
+                  position % 2 == 1)
+            << position;
+}
+
+TEST(WheelbetSettlement, AnExhaustedPurseRefusesEveryBetButStillShowsStatistics)
+{
+    // The whole purse on black; if black wins, the doubled purse on red, the
+    // same draw. Once it is empty, every bet entry shows the refusal, held 2 s.
+    const Bet on_black{2, "0", "200", {}, {}}, on_red{2, "1", "400", {}, {}};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        auto t = suite::run("wheelbet", typed_in(on_black) + typed_in(on_red) + "1\n2\n3\n4\n5\n9\n",
+                            quick());
+        auto numbers = announced_numbers(t);
+        ASSERT_GE(numbers.size(), 1u);
+        Expected run;
+        if (run.game(on_black, numbers[0])) {
+            ASSERT_EQ(numbers.size(), 2u);
+            if (run.game(on_red, numbers[1])) {  // the second turned over: try again
+                std::this_thread::sleep_for(1s);
+                continue;
+            }
+        } else {
+            // Nothing to bet: red's "2", "1" and "400" reach the menu.
+            ASSERT_EQ(numbers.size(), 1u);
+            run.exhausted();
+            run.exhausted();
+            run.menu();
+        }
+        ASSERT_EQ(run.purse, 0);
+        for (int entry = 1; entry <= 4; ++entry) run.exhausted();
+        run.statistics();  // the games played, not the entries chosen
+        run.leave();
+        expect_same_run(t.raw, run.raw);
+        EXPECT_NE(t.text.find("|     0  |"), std::string::npos);
+        EXPECT_EQ(t.status, 1);
+        return;
+    }
+    FAIL() << "no run left the purse empty";
+}
+
+}  // namespace
