@@ -102,7 +102,8 @@ std::string trace(const trace_row& row, spikes spiked)
     return line;
 }
 
-constexpr std::string_view border = "|=============================================================|";
+constexpr std::string_view border =
+    "|=============================================================|";
 constexpr std::string_view stable_status = "_STABLE_____";
 constexpr std::string_view dead_status = "_DEAD_______";
 constexpr std::string_view dead_label = "   0 BPM    ";

@@ -192,7 +192,7 @@ const std::vector<suite::Event> info_run = {
 TEST(PulsemonInfo, TwoPagesEachContinueOnOneKeyThenTheMenuOnAnEmptyScreen)
 {
     // The line break after the 7 is itself a key, as Enter is.
-    for (std::string input : {"7\n\n8\n", "7ab8\n", "7 \xd0\xb6" "8\n", "7\nq8\n"}) {
+    for (std::string input : {"7\n\n8\n", "7ab8\n", "7 ж8\n", "7\nq8\n"}) {
         auto t = pulsemon(input);
         EXPECT_EQ(t.events, info_run) << input << "\n" << describe(t.events);
         EXPECT_EQ(t.count("key"), 2u) << input;
@@ -348,8 +348,8 @@ std::vector<HeartState> heart_states()
         {"highbpm200", "4", cycles(3, "  200 BPM   ", "beep 1500 200", 100), 21,
          times(18, "beep 1500 200"), 5400},
         {"dead", "5", dead_run(), 5, join(times(3, "beep 1000 500"), {"beep 1000 3000"}), 8500},
-        {"revived", "6", revived_run(), 18,
-         join({"beep 1000 3000"}, times(15, "beep 1000 500")), 24500},
+        {"revived", "6", revived_run(), 18, join({"beep 1000 3000"}, times(15, "beep 1000 500")),
+         24500},
     };
 }
 
@@ -569,11 +569,13 @@ TEST(PulsemonOnATerminal, InfoPagesContinueOnOneKeyPressWithoutEnter)
     suite::PtySession session(suite::terminal_program("pulsemon"));
     ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
     session.send("7\n");
-    ASSERT_TRUE(session.wait_for("|  life.                                         |            |\r\n"))
+    ASSERT_TRUE(
+        session.wait_for("|  life.                                         |            |\r\n"))
         << session.output();
     std::this_thread::sleep_for(150ms);  // let it wait for its key
     session.send("q");                   // one key, no Enter
-    ASSERT_TRUE(session.wait_for("|   Made By:                                     |____________|\r\n"))
+    ASSERT_TRUE(
+        session.wait_for("|   Made By:                                     |____________|\r\n"))
         << session.output();
     std::this_thread::sleep_for(150ms);
     session.send("q");
