@@ -248,6 +248,7 @@ void expect_run(std::string_view input, const std::string& after_startup)
     auto t = run(input);
     EXPECT_FALSE(t.timed_out) << input;
     EXPECT_EQ(t.status, 0) << input;
+    EXPECT_EQ(t.errors, "") << input;
     EXPECT_TRUE(same(t.raw, startup + after_startup)) << "input: " << input;
 }
 
