@@ -80,7 +80,8 @@ void set_name(char (&field)[name_size], const std::string& word)
     for (int chars = 0; chars < name_chars && at < word.size(); ++chars) {
         std::size_t n = char_bytes(static_cast<unsigned char>(word[at]));
         std::size_t end = at + 1;
-        while (end < at + n && end < word.size() && continues(static_cast<unsigned char>(word[end])))
+        while (end < at + n && end < word.size() &&
+               continues(static_cast<unsigned char>(word[end])))
             ++end;
         at = end;
     }
@@ -340,12 +341,23 @@ int main()
     for (int m = 0; m != 6;) {
         m = menu();
         switch (m) {
-            case 1: add_screen(ob); break;
-            case 2: edit_screen(ob); break;
-            case 3: delete_screen(ob); break;
-            case 4: list_screen(ob); break;
-            case 5: save_screen(ob); break;
-            default: break;
+            case 1:
+                add_screen(ob);
+                break;
+            case 2:
+                edit_screen(ob);
+                break;
+            case 3:
+                delete_screen(ob);
+                break;
+            case 4:
+                list_screen(ob);
+                break;
+            case 5:
+                save_screen(ob);
+                break;
+            default:
+                break;
         }
     }
     pause_for_key();

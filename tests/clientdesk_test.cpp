@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run.h"
@@ -94,11 +95,13 @@ protected:
         suite::write_file(clients(), contents);
     }
 
-    suite::Transcript desk(std::string_view input) const
+    suite::Transcript desk(std::string_view input,
+                           std::vector<std::pair<std::string, std::string>> environment = {}) const
     {
         suite::Options options;
         options.directory = dir.path();
         options.timeout = std::chrono::seconds(10);
+        options.environment = std::move(environment);
         return suite::run("clientdesk", input, options);
     }
 
@@ -143,8 +146,8 @@ TEST_F(ClientDesk, SavedClientsComeBackInTheirOrderAtTheNextStart)
         "1\n1002\nBoris Petrov\n-20\n"
         "1\n1003\nVera\nKoleva 7300\n"
         "5\n6\n");
-    expect_run(t, no_file_start + menu + add_screen + menu + add_screen + menu + add_screen +
-                      menu + saved(3) + menu + pause);
+    expect_run(t, no_file_start + menu + add_screen + menu + add_screen + menu + add_screen + menu +
+                      saved(3) + menu + pause);
     EXPECT_EQ(suite::read_file(clients()), three_clients);
     EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
 
@@ -194,8 +197,8 @@ TEST_F(ClientDesk, EditReplacesNamesAndBalanceInTheClientsPlaceWithoutAMessage)
         suite::Options options;
         options.directory = own.path();
         auto t = suite::run("clientdesk", c.input + "4\n5\n6\n", options);
-        expect_run(t, start(three_clients, 3) + menu + edit_screen + menu +
-                          list_screen(c.listed) + menu + saved(3) + menu + pause);
+        expect_run(t, start(three_clients, 3) + menu + edit_screen + menu + list_screen(c.listed) +
+                          menu + saved(3) + menu + pause);
         EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(c.listed)) << c.input;
     }
 }
@@ -206,8 +209,8 @@ TEST_F(ClientDesk, EditChangesEveryClientWithThatAccount)
     write_clients(contents);
     auto t = desk("2\n7\nDimo Dimov\n9\n4\n6\n");
     expect_run(t, start(contents, 3) + menu + edit_screen + menu +
-                      list_screen({"7 Dimo Dimov 9", "8 Boris Petrov 2", "7 Dimo Dimov 9"}) +
-                      menu + pause);
+                      list_screen({"7 Dimo Dimov 9", "8 Boris Petrov 2", "7 Dimo Dimov 9"}) + menu +
+                      pause);
 }
 
 TEST_F(ClientDesk, DeleteNamesTheClientsThatStayAndKeepsTheirOrder)
@@ -226,8 +229,8 @@ TEST_F(ClientDesk, DeleteNamesTheClientsThatStayAndKeepsTheirOrder)
         suite::write_file(own / "clients.txt", three_clients);
         suite::Options options;
         options.directory = own.path();
-        auto t = suite::run("clientdesk", "3\n" + std::to_string(c.account) + "\n4\n5\n6\n",
-                            options);
+        auto t =
+            suite::run("clientdesk", "3\n" + std::to_string(c.account) + "\n4\n5\n6\n", options);
         expect_run(t, start(three_clients, 3) + menu +
                           delete_screen(c.names_printed, true, c.account) + menu +
                           list_screen(c.left) + menu + saved(2) + menu + pause);
@@ -240,8 +243,8 @@ TEST_F(ClientDesk, DeleteRemovesEveryClientWithThatAccount)
     const std::string contents = "3\n7 Ana Ilieva 1\n8 Boris Petrov 2\n7 Vera Koleva 3\n";
     write_clients(contents);
     auto t = desk("3\n7\n5\n6\n");
-    expect_run(t, start(contents, 3) + menu + delete_screen("Boris\n", true, 7) + menu +
-                      saved(1) + menu + pause);
+    expect_run(t, start(contents, 3) + menu + delete_screen("Boris\n", true, 7) + menu + saved(1) +
+                      menu + pause);
     EXPECT_EQ(suite::read_file(clients()), "1\n8 Boris Petrov 2\n");
 }
 
@@ -254,12 +257,12 @@ TEST_F(ClientDesk, ATakenAccountAsksForTheWholeClientAgain)
         "1\n1002\n2000\n2001\nElena Stoeva\n20\n"
         "4\n6\n");
     const std::string taken = "\n Account already exist!\n";
-    expect_run(t, start(three_clients, 3) + menu + add_screen + menu + cls + entry + taken +
-                      entry + taken + entry + names_and_balance + menu +
-                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
-                                   "1003 Vera Koleva 7300", "2000 Dimo Dimov 10",
-                                   "2001 Elena Stoeva 20"}) +
-                      menu + pause);
+    expect_run(
+        t, start(three_clients, 3) + menu + add_screen + menu + cls + entry + taken + entry +
+               taken + entry + names_and_balance + menu +
+               list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300",
+                            "2000 Dimo Dimov 10", "2001 Elena Stoeva 20"}) +
+               menu + pause);
 }
 
 TEST_F(ClientDesk, AnUnknownChoiceShowsTheWholeMenuAgain)
@@ -363,11 +366,11 @@ TEST_F(ClientDesk, DeletingAnAccountNobodyHasSaysSoAndChangesNothing)
 {
     write_clients(three_clients);
     auto t = desk("3\n777\n4\n5\n6\n");
-    expect_run(t, start(three_clients, 3) + menu + delete_screen("Ana\nBoris\nVera\n", false, 777) +
-                      menu +
-                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
-                                   "1003 Vera Koleva 7300"}) +
-                      menu + saved(3) + menu + pause);
+    expect_run(
+        t,
+        start(three_clients, 3) + menu + delete_screen("Ana\nBoris\nVera\n", false, 777) + menu +
+            list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}) +
+            menu + saved(3) + menu + pause);
     EXPECT_EQ(suite::read_file(clients()), three_clients);
 }
 
@@ -423,7 +426,8 @@ TEST_F(ClientDesk, ADamagedFileGivesTheWholeRecordsBeforeTheFirstBadOne)
         // More records than the count: the count is what the file holds.
         {"1\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n", {"1001 Ana Ilieva 500"}},
         // Names are cut to 19 characters, not to 19 bytes.
-        {"1\n1001 ABCDEFGHIJKLMNOPQRSTUVWXYZ Ilieva 500\n", {"1001 ABCDEFGHIJKLMNOPQRS Ilieva 500"}},
+        {"1\n1001 ABCDEFGHIJKLMNOPQRSTUVWXYZ Ilieva 500\n",
+         {"1001 ABCDEFGHIJKLMNOPQRS Ilieva 500"}},
         {"1\n1001 Благовестаанастасия Абвгдежзийклмнопрстуфхцчшщъьюя 5\n",
          {"1001 Благовестаанастасия Абвгдежзийклмнопрст 5"}},
     };
@@ -434,8 +438,8 @@ TEST_F(ClientDesk, ADamagedFileGivesTheWholeRecordsBeforeTheFirstBadOne)
         options.directory = own.path();
         auto t = suite::run("clientdesk", "4\n5\n6\n", options);
         expect_run(t, start(c.contents, static_cast<int>(c.loaded.size())) + menu +
-                          list_screen(c.loaded) + menu +
-                          saved(static_cast<int>(c.loaded.size())) + menu + pause);
+                          list_screen(c.loaded) + menu + saved(static_cast<int>(c.loaded.size())) +
+                          menu + pause);
         EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(c.loaded)) << c.contents;
     }
 }
@@ -462,10 +466,13 @@ TEST_F(ClientDesk, TypedNamesKeepAtMostNineteenCharacters)
         suite::Options options;
         options.directory = own.path();
         auto t = suite::run("clientdesk",
-                            "1\n1001\n" + c.typed + " " + c.typed + "\n5\n"
-                            "1\n1002\nAna Ilieva\n6\n"
-                            "2\n1002\n" + c.typed + " Petrov\n7\n"
-                            "4\n5\n6\n",
+                            "1\n1001\n" + c.typed + " " + c.typed +
+                                "\n5\n"
+                                "1\n1002\nAna Ilieva\n6\n"
+                                "2\n1002\n" +
+                                c.typed +
+                                " Petrov\n7\n"
+                                "4\n5\n6\n",
                             options);
         const std::vector<std::string> records = {"1001 " + c.kept + " " + c.kept + " 5",
                                                   "1002 " + c.kept + " Petrov 7"};
@@ -506,19 +513,20 @@ TEST_F(ClientDesk, EndOfInputEndsTheProgramAtOnceLeavingTheFileAlone)
         {"1\n", begin + menu + cls + entry},
         {"1\n2000\nDimo", begin + menu + cls + entry + "\n First name: \n Last name: "},
         {"1\n2000\nDimo Dimov\n", begin + menu + cls + entry + names_and_balance},
-        {"1\n2000\nDimo Dimov\n10\n",
-         begin + menu + add_screen + board},
+        {"1\n2000\nDimo Dimov\n10\n", begin + menu + add_screen + board},
         {"2\n1001\n", begin + menu + cls +
                           "\n Input account for edit: \n Enter data for new client:\n"
                           "\n First name: "},
         {"3\n", begin + menu + cls + "\n Input account for delete: "},
         {"4\n", begin + menu +
-                    list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
-                                 "1003 Vera Koleva 7300"}) +
+                    list_screen(
+                        {"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}) +
                     board},
     };
     for (const auto& c : cases) {
-        auto t = desk(c.input);
+        // In the sanitizer build: with the stack not counted as holding memory,
+        // nodes left to a local of main when input ends would show as a leak.
+        auto t = desk(c.input, {{"LSAN_OPTIONS", "use_stacks=0:use_registers=0"}});
         expect_run(t, c.shown);
         EXPECT_EQ(suite::read_file(clients()), three_clients) << c.input;
     }
