@@ -147,8 +147,9 @@ void print_lines(const std::array<std::string_view, N>& lines)
 void type_text(std::string text) { typewrite(text, 30); }
 
 // Areas and diagonals get two decimals. The precision is deliberately left at
-// 2, so every later plain number shows at most two significant digits. A
-// not-a-number area is always written "nan", whatever its sign bit.
+// 2, so every later plain number shows at most two significant digits. The
+// square root's sign bit is not shown: an impossible triangle's area is
+// always "nan", a degenerate one's "0.00".
 void write_two_decimals(double value, std::string_view unit = {})
 {
     std::cout.precision(2);
@@ -156,7 +157,7 @@ void write_two_decimals(double value, std::string_view unit = {})
     if (std::isnan(value))
         std::cout << "nan";
     else
-        std::cout << value;
+        std::cout << (value == 0 ? 0.0 : value);
     std::cout << unit;
     std::cout.unsetf(std::ios::floatfield);
 }

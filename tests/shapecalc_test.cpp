@@ -344,6 +344,7 @@ TEST(ShapecalcTriangles, ClassPerimeterAreaAndDrawing)
         {"1 1 3", "1", "1", "3", " е равнобедрен", "5", "nan", isosceles_title},
         {"-3 -4 -5", "-3", "-4", "-5", " е разностранен", "-12", "6.00", scalene_title},
         {"0 0 0", "0", "0", "0", " е равностранен.", "0", "0.00", scalene_title},
+        {"-1 1 0", "-1", "1", "0", " е разностранен", "0", "0.00", scalene_title},
     };
     for (const auto& c : cases) {
         std::string sides = c.typed;
