@@ -1,9 +1,10 @@
 // Drives the console operations from its arguments, one operation each, so
 // the tests can watch the terminal backend at work:
 //   say:TEXT  cls  color:CODE  attr:N  title:TEXT  width:N  sleep:MS
-//   beep:HZ:MS  key  pause  int  sound:FILE  codepage  locale  type:TEXT
+//   beep:HZ:MS  key  pause  int  sound:FILE  codepage  locale  type:TEXT  clock
 // A key read prints "key N" (its code point); a number read prints "int N"
-// or "int invalid".
+// or "int invalid"; clock prints "clock N", the steady clock in microseconds.
+#include <chrono>
 #include <iostream>
 #include <string>
 
@@ -44,6 +45,11 @@ void perform(const std::string& op)
     else if (name == "type") typewrite(arg, 30);
     else if (name == "codepage") use_code_page_1251(code_page_report::shown);
     else if (name == "locale") use_bulgarian_locale(locale_category::all);
+    else if (name == "clock") {
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::cout << "clock " << std::chrono::duration_cast<std::chrono::microseconds>(now).count()
+                  << std::endl;
+    }
 }
 
 }  // namespace
