@@ -130,10 +130,22 @@ void hide_echo_while_waiting()
     set_modes(true, false);
 }
 
-void wait_until(std::chrono::steady_clock::time_point deadline)
+using clock = std::chrono::steady_clock;
+
+// Waits that follow each other are scheduled back to back: one that starts
+// within a moment of the previous deadline counts from that deadline, so the
+// small lateness of every wake-up does not add up over an animation or a
+// typed text. After a longer pause (input, real work) the count starts anew.
+clock::time_point next_deadline(int ms)
 {
-    std::this_thread::sleep_until(deadline);
+    static clock::time_point previous{};
+    auto now = clock::now();
+    auto start = now >= previous && now - previous < std::chrono::milliseconds(2) ? previous : now;
+    previous = start + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    return previous;
 }
+
+void wait_until(clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
 
 // One key press, raw: no echo, no Enter. Ctrl-C still interrupts.
 int read_terminal_key()
@@ -224,7 +236,7 @@ void set_console_width(int columns)
 
 void beep(int frequency_hz, int duration_ms)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(duration_ms);
+    auto deadline = next_deadline(duration_ms);
     std::cout.flush();
     hide_echo_while_waiting();
     if (frequency_hz > 0 && duration_ms > 0) sound_tone(frequency_hz, duration_ms);
@@ -233,7 +245,7 @@ void beep(int frequency_hz, int duration_ms)
 
 void sleep_ms(int ms)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    auto deadline = next_deadline(ms);
     std::cout.flush();
     hide_echo_while_waiting();
     wait_until(deadline);
