@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/input.h"
+#include "console/text.h"
 
 namespace {
 
@@ -60,33 +61,13 @@ int pop(Queue*& first, Queue*& last, client& num)
 
 namespace {
 
-// Bytes of the UTF-8 character that starts with lead; a byte that starts no
-// character counts as one, so 19 characters never exceed 76 bytes.
-std::size_t char_bytes(unsigned char lead)
-{
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    return 1;
-}
-
-bool continues(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 // A name holds at most 19 characters, whether typed or read from the file:
 // longer ones are cut, never half a character.
 void set_name(char (&field)[name_size], const std::string& word)
 {
-    std::size_t at = 0;
-    for (int chars = 0; chars < name_chars && at < word.size(); ++chars) {
-        std::size_t n = char_bytes(static_cast<unsigned char>(word[at]));
-        std::size_t end = at + 1;
-        while (end < at + n && end < word.size() &&
-               continues(static_cast<unsigned char>(word[end])))
-            ++end;
-        at = end;
-    }
-    word.copy(field, at);
-    field[at] = '\0';
+    std::string_view kept = first_characters(word, name_chars);
+    kept.copy(field, kept.size());
+    field[kept.size()] = '\0';
 }
 
 // Every int is a valid answer, so text that is not one asks again.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/ansi.h"
+#include "console/text.h"
 #include "support/pty.h"
 #include "support/run.h"
 
@@ -74,6 +75,24 @@ TEST(RecordingConsole, TypewriterPausesAfterEachWholeCharacter)
     EXPECT_EQ(t.raw, "А⟦sleep 30⟧b⟦sleep 30⟧\t⟦sleep 30⟧в⟦sleep 30⟧done\n");
     EXPECT_EQ(t.text, "Аb\tвdone\n");
     EXPECT_EQ(t.count("sleep 30"), 4u);
+}
+
+TEST(TextFields, KeepWholeCharactersOnly)
+{
+    struct Case {
+        std::string text;
+        std::size_t count;
+        std::string kept;
+    } cases[] = {
+        {"Ivan", 19, "Ivan"},
+        {"Ivanov", 3, "Iva"},
+        {"Димитров", 3, "Дим"},        // 6 bytes, not 3
+        {"a😀b", 2, "a😀"},            // a four-byte character is one
+        {"\xD0", 1, "\xD0"},          // a cut-off sequence counts as one
+        {"\x80\x80x", 2, "\x80\x80"},  // so does each stray continuation byte
+        {"", 5, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(first_characters(c.text, c.count), c.kept) << c.text;
 }
 
 TEST(FormattedInput, BadNumbersAreDiscardedWithTheirLine)
