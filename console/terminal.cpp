@@ -132,20 +132,23 @@ void hide_echo_while_waiting()
 
 using clock = std::chrono::steady_clock;
 
-// Waits that follow each other are scheduled back to back: one that starts
-// within a moment of the previous deadline counts from that deadline, so the
-// small lateness of every wake-up does not add up over an animation or a
-// typed text. After a longer pause (input, real work) the count starts anew.
+// How late the last wait woke up. The next wait is shortened by it, so that
+// the wake-up lateness of many short delays and tones does not add up over an
+// animation or a typed text; the program's own work between waits still
+// takes its time on top.
+clock::duration lateness{};
+
 clock::time_point next_deadline(int ms)
 {
-    static clock::time_point previous{};
-    auto now = clock::now();
-    auto start = now >= previous && now - previous < std::chrono::milliseconds(2) ? previous : now;
-    previous = start + std::chrono::milliseconds(ms > 0 ? ms : 0);
-    return previous;
+    return clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0) - lateness;
 }
 
-void wait_until(clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
+void wait_until(clock::time_point deadline)
+{
+    std::this_thread::sleep_until(deadline);
+    auto late = clock::now() - deadline;
+    lateness = late < std::chrono::milliseconds(2) ? late : clock::duration{};
+}
 
 // One key press, raw: no echo, no Enter. Ctrl-C still interrupts.
 int read_terminal_key()
