@@ -119,8 +119,9 @@ void set_modes(bool canonical, bool echo)
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
-// While the program waits on its own (a delay, a tone), keys typed at the
-// terminal are not echoed into its screens; they stay queued for the next read.
+// The terminal echoes what is typed only while the program reads a line.
+// While it waits on its own (a delay, a tone) or has just taken a key, keys
+// typed are not echoed into its screens; they stay queued for the next read.
 void hide_echo_while_waiting()
 {
     if (!input_is_terminal || echo_hidden) return;
@@ -171,7 +172,9 @@ int read_terminal_key()
             result = bytes[0];
         }
     }
-    set_modes(true, !echo_hidden);
+    // Keys typed from now until the next line read are not echoed either.
+    echo_hidden = 1;
+    set_modes(true, false);
     return result;
 }
 

@@ -184,8 +184,7 @@ protected:
 TEST_F(TerminalConsole, KeyReturnsOnOnePressWithoutEnterOrEcho)
 {
     suite::PtySession session(CONSOLE_PROBE, {"say:ready", "key", "say:after"});
-    ASSERT_TRUE(session.wait_for("ready\r\n"));
-    std::this_thread::sleep_for(100ms);  // let it enter raw mode
+    ASSERT_TRUE(session.wait_for_key_read());
     session.send("q");
     ASSERT_TRUE(session.wait_for("done"));
     EXPECT_EQ(session.output(), "ready\r\nkey 113\r\nafter\r\ndone\r\n");  // no echoed q
@@ -196,8 +195,7 @@ TEST_F(TerminalConsole, KeyReturnsOnOnePressWithoutEnterOrEcho)
 TEST_F(TerminalConsole, PauseShowsItsLineAndEndsItAfterTheKey)
 {
     suite::PtySession session(CONSOLE_PROBE, {"pause"});
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(session.wait_for_key_read());
     session.send(" ");
     ASSERT_TRUE(session.wait_for("done"));
     EXPECT_EQ(session.output(), "Press any key to continue . . . \r\ndone\r\n");
@@ -229,7 +227,7 @@ TEST_F(TerminalConsole, LineInputEchoesAndWorksAfterTimedWaits)
 {
     suite::PtySession session(CONSOLE_PROBE, {"sleep:50", "say:ask", "int"});
     ASSERT_TRUE(session.wait_for("ask\r\n"));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(session.wait_for_line_read());
     session.send("17\n");
     ASSERT_TRUE(session.wait_for("done"));
     EXPECT_NE(session.output().find("17\r\nint 17"), std::string::npos) << session.output();
@@ -259,8 +257,7 @@ TEST_F(TerminalConsole, ModesAndColoursComeBackWhenInterrupted)
 TEST_F(TerminalConsole, CtrlCAtAKeyWaitEndsTheProgram)
 {
     suite::PtySession session(CONSOLE_PROBE, {"say:ready", "key", "say:after"});
-    ASSERT_TRUE(session.wait_for("ready\r\n"));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(session.wait_for_key_read());
     session.send("\x03");
     EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
     EXPECT_EQ(session.output().find("after"), std::string::npos);

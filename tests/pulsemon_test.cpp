@@ -572,12 +572,12 @@ TEST(PulsemonOnATerminal, InfoPagesContinueOnOneKeyPressWithoutEnter)
     ASSERT_TRUE(
         session.wait_for("|  life.                                         |            |\r\n"))
         << session.output();
-    std::this_thread::sleep_for(150ms);  // let it wait for its key
-    session.send("q");                   // one key, no Enter
+    ASSERT_TRUE(session.wait_for_key_read());
+    session.send("q");  // one key, no Enter
     ASSERT_TRUE(
         session.wait_for("|   Made By:                                     |____________|\r\n"))
         << session.output();
-    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(session.wait_for_key_read());
     session.send("q");
     // The menu comes back, whole, at the top of a cleared screen.
     std::string menu_again = "\x1b[2J\x1b[H";

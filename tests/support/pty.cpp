@@ -112,6 +112,27 @@ std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout)
 
 void PtySession::signal(int sig) { ::kill(pid_, sig); }
 
+bool PtySession::wait_for_local_modes(tcflag_t wanted, tcflag_t mask,
+                                      std::chrono::milliseconds timeout)
+{
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while ((modes().c_lflag & mask) != wanted) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        read_some(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool PtySession::wait_for_key_read(std::chrono::milliseconds timeout)
+{
+    return wait_for_local_modes(0, ICANON, timeout);
+}
+
+bool PtySession::wait_for_line_read(std::chrono::milliseconds timeout)
+{
+    return wait_for_local_modes(ICANON | ECHO, ICANON | ECHO, timeout);
+}
+
 termios PtySession::modes() const
 {
     termios t{};

@@ -35,12 +35,18 @@ public:
     void signal(int sig);
     // The terminal's current modes, as the program left them.
     termios modes() const;
+    // Waits until the program reads single keys (the terminal is out of line
+    // mode), so that a key sent next is taken raw; false on timeout.
+    bool wait_for_key_read(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits until the program reads a line with echo, as at a prompt.
+    bool wait_for_line_read(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     const std::string& output() const { return output_; }
     pid_t pid() const { return pid_; }
 
 private:
     bool read_some(std::chrono::milliseconds timeout);
+    bool wait_for_local_modes(tcflag_t wanted, tcflag_t mask, std::chrono::milliseconds timeout);
     int master_ = -1;
     pid_t pid_ = -1;
     std::optional<int> status_;
