@@ -192,7 +192,15 @@ void ClientData::save(std::ofstream& ostr)
     if (created) ostr.close();
 
     std::error_code error;
-    if (created && !ostr.fail()) std::filesystem::rename(new_clients_file, clients_file, error);
+    if (created && !ostr.fail()) {
+        // The new file takes over the old one's permissions, so that a register
+        // kept private stays private after a save.
+        std::error_code unknown;
+        auto old = std::filesystem::status(clients_file, unknown);
+        if (!unknown && std::filesystem::is_regular_file(old))
+            std::filesystem::permissions(new_clients_file, old.permissions(), unknown);
+        std::filesystem::rename(new_clients_file, clients_file, error);
+    }
     if (!created || ostr.fail() || error) {
         if (created) std::filesystem::remove(new_clients_file, error);
         std::cout << " File is not saved: " << clients_file

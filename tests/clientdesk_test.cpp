@@ -362,6 +362,21 @@ TEST_F(ClientDesk, ASaveCutShortPartWayKeepsTheOldFileWhole)
     EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
 }
 
+// A save puts a new file in the old one's place; it keeps the old one's
+// permissions, so that a register only its owner may read stays so.
+TEST_F(ClientDesk, ASaveKeepsThePermissionsOfTheFileItReplaces)
+{
+    write_clients(three_clients);
+    fs::permissions(clients(), fs::perms::owner_read | fs::perms::owner_write);
+    auto t = desk("3\n1002\n5\n6\n");
+    expect_run(t, start(three_clients, 3) + menu + delete_screen("Ana\nVera\n", true, 1002) +
+                      menu + saved(2) + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), "2\n1001 Ana Ilieva 500\n1003 Vera Koleva 7300\n");
+    EXPECT_EQ(fs::status(clients()).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+}
+
 TEST_F(ClientDesk, DeletingAnAccountNobodyHasSaysSoAndChangesNothing)
 {
     write_clients(three_clients);
