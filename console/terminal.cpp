@@ -131,24 +131,24 @@ void hide_echo_while_waiting()
     set_modes(true, false);
 }
 
-using clock = std::chrono::steady_clock;
+using steady = std::chrono::steady_clock;
 
 // How late the last wait woke up. The next wait is shortened by it, so that
 // the wake-up lateness of many short delays and tones does not add up over an
 // animation or a typed text; the program's own work between waits still
 // takes its time on top.
-clock::duration lateness{};
+steady::duration lateness{};
 
-clock::time_point next_deadline(int ms)
+steady::time_point next_deadline(int ms)
 {
-    return clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0) - lateness;
+    return steady::now() + std::chrono::milliseconds(ms > 0 ? ms : 0) - lateness;
 }
 
-void wait_until(clock::time_point deadline)
+void wait_until(steady::time_point deadline)
 {
     std::this_thread::sleep_until(deadline);
-    auto late = clock::now() - deadline;
-    lateness = late < std::chrono::milliseconds(2) ? late : clock::duration{};
+    auto late = steady::now() - deadline;
+    lateness = late < std::chrono::milliseconds(2) ? late : steady::duration{};
 }
 
 // One key press, raw: no echo, no Enter. Ctrl-C still interrupts.
