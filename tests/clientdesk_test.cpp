@@ -49,6 +49,9 @@ const std::string not_saved =
 
 const std::string three_clients =
     "3\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n1003 Vera Koleva 7300\n";
+// The same three clients as the list shows them.
+const std::vector<std::string> three_records = {"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
+                                                "1003 Vera Koleva 7300"};
 
 std::string start(const std::string& file_contents, int loaded)
 {
@@ -153,8 +156,7 @@ TEST_F(ClientDesk, SavedClientsComeBackInTheirOrderAtTheNextStart)
 
     t = desk("4\n6\n");
     expect_run(t, start(three_clients, 3) + menu +
-                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
-                                   "1003 Vera Koleva 7300"}) +
+                      list_screen(three_records) +
                       menu + pause);
 }
 
@@ -172,8 +174,7 @@ TEST_F(ClientDesk, TheListShowsOneClientALineWhateverTheFileSpacing)
     write_clients(contents);
     auto t = desk("4\n6\n");
     expect_run(t, start(contents, 3) + menu +
-                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
-                                   "1003 Vera Koleva 7300"}) +
+                      list_screen(three_records) +
                       menu + pause);
 }
 
@@ -288,8 +289,7 @@ TEST_F(ClientDesk, ExitWithoutSavingLeavesTheFileAsItWas)
 
     t = desk("4\n6\n");
     expect_run(t, start(three_clients, 3) + menu +
-                      list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20",
-                                   "1003 Vera Koleva 7300"}) +
+                      list_screen(three_records) +
                       menu + pause);
 }
 

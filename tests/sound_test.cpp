@@ -241,11 +241,19 @@ TEST(Tones, ToneRisesAndFallsWithoutAClick)
 
 // ---- wave sounds ----
 
-TEST(WaveSounds, AWaveFileSoundsInTheDeviceFormat)
-{
-    REQUIRE_SOUND();
+// Every wave test plays the fixture files from a fresh working directory.
+class WaveSounds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_SOUND();
+        write_fixtures(dir);
+    }
     suite::TempDir dir;
-    write_fixtures(dir);
+};
+
+TEST_F(WaveSounds, AWaveFileSoundsInTheDeviceFormat)
+{
     // The tone opens the output; the hum comes after it, not before.
     auto c = capture(dir, {"beep:1000:100", "sleep:100", "sound:hum.wav", "sleep:700"});
     expect_clean_run(c);
@@ -259,11 +267,8 @@ TEST(WaveSounds, AWaveFileSoundsInTheDeviceFormat)
     EXPECT_NEAR(hi, 0.2 * 32767, 0.02 * 32767);
 }
 
-TEST(WaveSounds, ASecondSoundCutsOffTheFirst)
+TEST_F(WaveSounds, ASecondSoundCutsOffTheFirst)
 {
-    REQUIRE_SOUND();
-    suite::TempDir dir;
-    write_fixtures(dir);
     auto c = capture(dir, {"sound:long.wav", "sleep:300", "sound:short.wav", "sleep:1000"});
     expect_clean_run(c);
     auto first = spans(c.samples, [](int v) { return near(v, 12288, 300); });
@@ -279,11 +284,8 @@ TEST(WaveSounds, ASecondSoundCutsOffTheFirst)
     EXPECT_TRUE(after.empty()) << "sound after the second wave ended";
 }
 
-TEST(WaveSounds, AToneSoundsOverAWaveWhichGoesOn)
+TEST_F(WaveSounds, AToneSoundsOverAWaveWhichGoesOn)
 {
-    REQUIRE_SOUND();
-    suite::TempDir dir;
-    write_fixtures(dir);
     auto c = capture(dir, {"sound:long.wav", "sleep:200", "beep:1000:300", "sleep:800"});
     expect_clean_run(c);
     auto wave = sounding(c.samples);
@@ -304,11 +306,8 @@ TEST(WaveSounds, AToneSoundsOverAWaveWhichGoesOn)
 
 // Where tone and wave together pass full scale the sum is clipped, never
 // wrapped round to the opposite sign.
-TEST(WaveSounds, ToneOverALoudWaveIsClipped)
+TEST_F(WaveSounds, ToneOverALoudWaveIsClipped)
 {
-    REQUIRE_SOUND();
-    suite::TempDir dir;
-    write_fixtures(dir);
     auto c = capture(dir, {"sound:loud.wav", "sleep:100", "beep:500:300", "sleep:800"});
     expect_clean_run(c);
     auto wave = sounding(c.samples);
@@ -319,11 +318,8 @@ TEST(WaveSounds, ToneOverALoudWaveIsClipped)
     EXPECT_GE(*lo, 30000 - tone_peak - 3);
 }
 
-TEST(WaveSounds, AMissingOrBadFileLeavesThePlayingSoundAlone)
+TEST_F(WaveSounds, AMissingOrBadFileLeavesThePlayingSoundAlone)
 {
-    REQUIRE_SOUND();
-    suite::TempDir dir;
-    write_fixtures(dir);
     auto c = capture(dir, {"sound:long.wav", "sleep:200", "sound:missing.wav", "sound:notes.wav",
                            "sound:", "sleep:1000"});
     expect_clean_run(c);
