@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/input.h"
-#include "console/text.h"
+#include <console/console.h>
+#include <console/input.h>
+#include <console/text.h>
 
 namespace {
 
@@ -65,18 +65,9 @@ namespace {
 // longer ones are cut, never half a character.
 void set_name(char (&field)[name_size], const std::string& word)
 {
-    std::string_view kept = first_characters(word, name_chars);
+    std::string_view kept = console::first_characters(word, name_chars);
     kept.copy(field, kept.size());
     field[kept.size()] = '\0';
-}
-
-// Every int is a valid answer, so text that is not one asks again.
-int ask_int(std::string_view prompt)
-{
-    for (;;) {
-        std::cout << prompt;
-        if (auto value = read_int()) return *value;
-    }
 }
 
 }  // namespace
@@ -89,12 +80,7 @@ public:
     Queue* last;
 
     ClientData() : number(0), first(nullptr), last(nullptr) {}
-    ~ClientData()
-    {
-        client gone;
-        while (pop(first, last, gone)) {
-        }
-    }
+    ~ClientData() { clear(); }
     ClientData(const ClientData&) = delete;
     ClientData& operator=(const ClientData&) = delete;
 
@@ -105,6 +91,8 @@ public:
     void output();
     void save(std::ofstream& ostr);
     void load(std::ifstream& istr);
+    // Frees every node; the register is empty afterwards.
+    void clear();
 
 private:
     bool has_account(int account) const;
@@ -118,20 +106,28 @@ bool ClientData::has_account(int account) const
     return false;
 }
 
+void ClientData::clear()
+{
+    client gone;
+    while (pop(first, last, gone)) {
+    }
+    number = 0;
+}
+
 client ClientData::input()
 {
     client c{};
     for (;;) {
         std::cout << "\n Enter data for new client:" << std::endl;
-        c.account = ask_int("\n Account: ");
+        c.account = console::ask<int>("\n Account: ");
         if (!has_account(c.account)) break;
         std::cout << "\n Account already exist!" << std::endl;
     }
     std::cout << "\n First name: ";
-    set_name(c.fname, read_word());
+    set_name(c.fname, console::read_word());
     std::cout << "\n Last name: ";
-    set_name(c.lname, read_word());
-    c.ballance = ask_int("\n Ballance: ");
+    set_name(c.lname, console::read_word());
+    c.ballance = console::ask<int>("\n Ballance: ");
     gp = c;
     return c;
 }
@@ -261,17 +257,17 @@ void start_up(ClientData& ob)
 
 int menu()
 {
-    for (auto line : menu_lines) std::cout << line;
+    console::write_lines(menu_lines);
     std::cout << std::endl;
     std::cout << "\n\n\t\t\t\t Your choice: ";
-    auto m = read_int();
+    auto m = console::read_number<int>();
     std::cout << std::endl;
     return m.value_or(0);  // not a number: like any other unknown choice
 }
 
 void add_screen(ClientData& ob)
 {
-    clear_screen();
+    console::clear_screen();
     ob.input();
     if (!ob.add_client(gp))
         std::cout << "\n The register is full (" << capacity
@@ -280,23 +276,23 @@ void add_screen(ClientData& ob)
 
 void edit_screen(ClientData& ob)
 {
-    clear_screen();
-    int n = ask_int("\n Input account for edit: ");
+    console::clear_screen();
+    int n = console::ask<int>("\n Input account for edit: ");
     std::cout << "\n Enter data for new client:" << std::endl;
     client p{};
     p.account = n;
     std::cout << "\n First name: ";
-    set_name(p.fname, read_word());
+    set_name(p.fname, console::read_word());
     std::cout << "\n Last name: ";
-    set_name(p.lname, read_word());
-    p.ballance = ask_int("\n Ballance: ");
+    set_name(p.lname, console::read_word());
+    p.ballance = console::ask<int>("\n Ballance: ");
     ob.edit_client(p, n);
 }
 
 void delete_screen(ClientData& ob)
 {
-    clear_screen();
-    int n = ask_int("\n Input account for delete: ");
+    console::clear_screen();
+    int n = console::ask<int>("\n Input account for delete: ");
     if (ob.del_client(gp, n))
         std::cout << "\n Account deleted!" << std::endl;
     else
@@ -305,7 +301,7 @@ void delete_screen(ClientData& ob)
 
 void list_screen(ClientData& ob)
 {
-    clear_screen();
+    console::clear_screen();
     std::cout << "\n List of clients:" << std::endl;
     std::cout << rule;
     ob.output();
@@ -314,7 +310,7 @@ void list_screen(ClientData& ob)
 
 void save_screen(ClientData& ob)
 {
-    clear_screen();
+    console::clear_screen();
     std::ofstream ff(new_clients_file, std::ios::out | std::ios::trunc);
     ob.save(ff);
 }
@@ -323,9 +319,8 @@ void save_screen(ClientData& ob)
 
 int main()
 {
-    // Static, so that its destructor frees every node also when the input
-    // helpers end the program because standard input has ended.
-    static ClientData ob;
+    ClientData ob;
+    console::release_at_input_end release([&] { ob.clear(); });
     start_up(ob);
     for (int m = 0; m != 6;) {
         m = menu();
@@ -349,6 +344,6 @@ int main()
                 break;
         }
     }
-    pause_for_key();
+    console::pause_for_key();
     return 0;
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/input.h"
+#include <console/console.h>
+#include <console/input.h>
+#include <console/text.h>
 
 namespace {
 
@@ -69,13 +70,6 @@ constexpr std::array<std::string_view, 16> info_page2 = {
     "|=============================================================|",
 };
 
-// Every line is flushed with its end, so a whole screen is visible before
-// the program waits.
-template <std::size_t N>
-void show(const std::array<std::string_view, N>& lines)
-{
-    for (auto line : lines) std::cout << line << std::endl;
-}
 
 // The trace is six cells of eight columns; a spiked cell shows one heartbeat.
 constexpr int cells = 6;
@@ -151,8 +145,8 @@ constexpr rhythm bpm200{"  200 BPM   ", 1500, 200, 100};
 void flat_strip(const rhythm& r)
 {
     show_frame({}, r.label, stable_status);
-    sleep_ms(r.pause_ms);
-    clear_screen();
+    console::sleep_ms(r.pause_ms);
+    console::clear_screen();
 }
 
 // One beat for each cell from first to last, each frame adding its spike to
@@ -164,9 +158,9 @@ void beats(const rhythm& r, int first, int last)
     for (int c = first; c <= last; ++c) {
         spiked.set(static_cast<std::size_t>(c));
         show_frame(spiked, r.label, stable_status);
-        beep(r.frequency_hz, r.tone_ms);
-        if (c < cells - 1) sleep_ms(r.pause_ms);
-        clear_screen();
+        console::beep(r.frequency_hz, r.tone_ms);
+        if (c < cells - 1) console::sleep_ms(r.pause_ms);
+        console::clear_screen();
     }
 }
 
@@ -180,38 +174,38 @@ void beat_cycle(const rhythm& r)
 void flat_line()
 {
     show_frame({}, dead_label, dead_status);
-    beep(1000, 3000);
-    clear_screen();
+    console::beep(1000, 3000);
+    console::clear_screen();
 }
 
 void stable40()
 {
-    clear_screen();
+    console::clear_screen();
     for (int i = 3; i > 0; --i) beat_cycle(bpm40);
 }
 
 void stable60()
 {
-    clear_screen();
+    console::clear_screen();
     for (int i = 3; i > 0; --i) beat_cycle(bpm60);
 }
 
 void stable102()
 {
-    clear_screen();
+    console::clear_screen();
     for (int i = 3; i > 0; --i) beat_cycle(bpm102);
 }
 
 void highbpm200()
 {
-    clear_screen();
+    console::clear_screen();
     for (int i = 3; i > 0; --i) beat_cycle(bpm200);
 }
 
 // Three beats at 40 a minute, then the heart stops.
 void dead()
 {
-    clear_screen();
+    console::clear_screen();
     flat_strip(bpm40);
     beats(bpm40, 0, 2);
     flat_line();
@@ -220,7 +214,7 @@ void dead()
 // The first beats after the flat line appear in the second half of the strip.
 void revived()
 {
-    clear_screen();
+    console::clear_screen();
     flat_line();
     beats(bpm40, 3, cells - 1);
     for (int i = 2; i > 0; --i) beat_cycle(bpm40);
@@ -228,13 +222,13 @@ void revived()
 
 void info()
 {
-    clear_screen();
-    show(info_page1);
-    read_key();
-    clear_screen();
-    show(info_page2);
-    read_key();
-    clear_screen();
+    console::clear_screen();
+    console::write_lines(info_page1, "\n");
+    console::read_key();
+    console::clear_screen();
+    console::write_lines(info_page2, "\n");
+    console::read_key();
+    console::clear_screen();
 }
 
 // Out-of-range choices are asked for again without a word; so is text that
@@ -244,7 +238,7 @@ int read_choice()
     int choice;
     do {
         std::cout << "\n Choice: ";
-        choice = read_int().value_or(0);
+        choice = console::read_number<int>().value_or(0);
     } while (choice <= 0 || choice > 9);
     return choice;
 }
@@ -254,10 +248,10 @@ int read_choice()
 int main()
 {
     // The first menu goes below whatever the window already shows.
-    set_console_colors("02");
+    console::set_console_colors("02");
     int opt;
     do {
-        show(menu);
+        console::write_lines(menu, "\n");
         opt = read_choice();
         switch (opt) {
             case 1: stable40(); break;

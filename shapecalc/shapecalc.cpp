@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/input.h"
-#include "console/text.h"
+#include <console/console.h>
+#include <console/input.h>
+#include <console/text.h>
 
 namespace {
 
@@ -138,13 +138,7 @@ constexpr std::array<std::string_view, 3> trapezoid_bottom = {
 constexpr double pi = 3.14159265358979323846;
 const double sin_60_degrees = std::sin(60 * pi / 180);
 
-template <std::size_t N>
-void print_lines(const std::array<std::string_view, N>& lines)
-{
-    for (auto line : lines) std::cout << line;
-}
-
-void type_text(std::string text) { typewrite(text, 30); }
+void type_text(std::string text) { console::typewrite(text, 30); }
 
 // Areas and diagonals get two decimals. The precision is deliberately left at
 // 2, so every later plain number shows at most two significant digits. The
@@ -165,25 +159,16 @@ void write_two_decimals(double value, std::string_view unit = {})
 // A count that is not a number counts as none.
 int read_count(std::string_view prompt)
 {
-    clear_screen();
+    console::clear_screen();
     std::cout << prompt;
-    return read_int().value_or(0);
-}
-
-// Any number is a side, so a line that holds none is asked for again.
-double read_side(std::string_view prompt)
-{
-    for (;;) {
-        std::cout << prompt;
-        if (auto side = read_double()) return *side;
-    }
+    return console::read_number<int>().value_or(0);
 }
 
 void show_menu()
 {
-    clear_screen();
+    console::clear_screen();
     for (auto text : welcome) type_text(std::string(text));
-    sleep_ms(1000);
+    console::sleep_ms(1000);
     for (auto text : menu) type_text(std::string(text));
 }
 
@@ -203,9 +188,9 @@ void calc_triangles()
 {
     figure_count = read_count("\n Въведи брой триъгълници: ");
     for (int i = 0; i < figure_count; ++i) {
-        side_a = read_side(prompt_a);
-        side_b = read_side(prompt_b);
-        side_c = read_side(prompt_c);
+        side_a = console::ask<double>(prompt_a);
+        side_b = console::ask<double>(prompt_b);
+        side_c = console::ask<double>(prompt_c);
         const triangle_kind kind = classify(side_a, side_b, side_c);
 
         perimeter = side_a + side_b + side_c;
@@ -219,9 +204,9 @@ void calc_triangles()
         write_two_decimals(area, " кв. см.");
 
         std::cout << "\n\n" << kind.title;
-        print_lines(triangle_top);
+        console::write_lines(triangle_top);
         std::cout << "       b=" << side_b << " /        \\ a=" << side_a << "\n";
-        print_lines(triangle_bottom);
+        console::write_lines(triangle_bottom);
         std::cout << "      A      c=" << side_c << "        B\n";
     }
 }
@@ -238,11 +223,11 @@ void rectangle()
     write_two_decimals(std::sqrt(diagonal_sq));
     std::cout << std::endl;
 
-    print_lines(rectangle_top);
+    console::write_lines(rectangle_top);
     std::cout << " |                                 | a=" << side_a << "\n";
-    print_lines(rectangle_bottom);
+    console::write_lines(rectangle_bottom);
     std::cout << " A                b=" << side_b << "               B\n";
-    sleep_ms(3000);
+    console::sleep_ms(3000);
 }
 
 void square()
@@ -253,17 +238,17 @@ void square()
     std::cout << " има обиколка P=" << perimeter << " см. и лице S=" << area << " кв.см."
               << std::endl;
 
-    print_lines(square_top);
+    console::write_lines(square_top);
     std::cout << " |                 |  a=" << side_a << "\n";
-    print_lines(square_bottom);
+    console::write_lines(square_bottom);
 }
 
 void calc_rectangles()
 {
     figure_count = read_count("\n Въведи брой правоъгълници: ");
     for (int i = 0; i < figure_count; ++i) {
-        side_a = read_side(prompt_a);
-        side_b = read_side(prompt_b);
+        side_a = console::ask<double>(prompt_a);
+        side_b = console::ask<double>(prompt_b);
         if (side_a == side_b)
             square();
         else
@@ -280,9 +265,9 @@ void parallelogram()
     std::cout << " има обиколка P=" << perimeter << " см. и лице S=" << area << " кв.см."
               << std::endl;
 
-    print_lines(parallelogram_top);
+    console::write_lines(parallelogram_top);
     std::cout << "    /                   / b=" << side_b << " \n";
-    print_lines(parallelogram_bottom);
+    console::write_lines(parallelogram_bottom);
     std::cout << " A        a=" << side_a << "         B\n";
 }
 
@@ -294,17 +279,17 @@ void rhombus()
     std::cout << " има обиколка P=" << perimeter << " см. и лице S=" << area << " кв.см."
               << std::endl;
 
-    print_lines(rhombus_top);
+    console::write_lines(rhombus_top);
     std::cout << "      /                   /  a=" << side_a << "\n";
-    print_lines(rhombus_bottom);
+    console::write_lines(rhombus_bottom);
 }
 
 void calc_parallelograms()
 {
     figure_count = read_count("\n Въведи брой успоредници: ");
     for (int i = 0; i < figure_count; ++i) {
-        side_a = read_side(prompt_a);
-        side_b = read_side(prompt_b);
+        side_a = console::ask<double>(prompt_a);
+        side_b = console::ask<double>(prompt_b);
         if (side_a == side_b)
             rhombus();
         else
@@ -315,9 +300,9 @@ void calc_parallelograms()
 // Drawn under the menu with the sides last entered anywhere in the run.
 void draw_trapezoid()
 {
-    print_lines(trapezoid_top);
+    console::write_lines(trapezoid_top);
     std::cout << "      /                     \\  b=" << side_b << "\n";
-    print_lines(trapezoid_bottom);
+    console::write_lines(trapezoid_bottom);
     std::cout << "    A          a=" << side_a << "          B \n";
 }
 
@@ -325,31 +310,31 @@ void draw_trapezoid()
 
 int main()
 {
-    set_console_colors("2f");
-    use_code_page_1251(code_page_report::hidden);
-    use_bulgarian_locale(locale_category::all);
+    console::set_console_colors("2f");
+    console::use_code_page_1251(console::code_page_report::hidden);
+    console::use_bulgarian_locale(console::locale_category::all);
 
     char again = 0;
     do {
         show_menu();
         // A choice that is not a number is ignored like one out of range.
-        const int choice = read_int().value_or(0);
+        const int choice = console::read_number<int>().value_or(0);
         switch (choice) {
         case 1: calc_triangles(); break;
         case 2: calc_rectangles(); break;
         case 3: calc_parallelograms(); break;
         case 4: draw_trapezoid(); break;
         case 5:
-            clear_screen();
+            console::clear_screen();
             std::cout << author_line;
             break;
         case 6: return 0;
         default: break;
         }
         std::cout << author_line << return_question;
-        again = read_char();
+        again = console::read_char();
     } while (again == 'y' || again == 'Y');
 
-    pause_for_key();
+    console::pause_for_key();
     return 0;
 }

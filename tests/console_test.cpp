@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/ansi.h"
-#include "console/text.h"
+#include "core/colours.h"
+#include "posix/ansi.h"
+#include <console/text.h>
 #include "support/pty.h"
 #include "support/run.h"
 
@@ -92,7 +93,7 @@ TEST(TextFields, KeepWholeCharactersOnly)
         {"\x80\x80x", 2, "\x80\x80"},  // so does each stray continuation byte
         {"", 5, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(first_characters(c.text, c.count), c.kept) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(console::first_characters(c.text, c.count), c.kept) << c.text;
 }
 
 TEST(FormattedInput, BadNumbersAreDiscardedWithTheirLine)
@@ -155,21 +156,21 @@ TEST(AnsiSequences, ConsoleColoursMapToTerminalColours)
         {0x58, "\x1b[90;45m"},   // grey on purple
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ansi::colour_sequence(ansi::attribute_colours(c.attribute)), c.sequence)
+        EXPECT_EQ(console::ansi::colour_sequence(console::attribute_colours(c.attribute)), c.sequence)
             << c.attribute;
 }
 
 TEST(AnsiSequences, ColorCodesFollowTheConsoleCommand)
 {
-    auto colours = ansi::parse_color_code("2f");
+    auto colours = console::parse_color_code("2f");
     ASSERT_TRUE(colours);
     EXPECT_EQ(colours->background, 2);
     EXPECT_EQ(colours->text, 15);
-    colours = ansi::parse_color_code("A");
+    colours = console::parse_color_code("A");
     ASSERT_TRUE(colours);
     EXPECT_EQ(colours->background, 0);
     EXPECT_EQ(colours->text, 10);
-    for (auto bad : {"", "22", "0", "g1", "123"}) EXPECT_FALSE(ansi::parse_color_code(bad)) << bad;
+    for (auto bad : {"", "22", "0", "g1", "123"}) EXPECT_FALSE(console::parse_color_code(bad)) << bad;
 }
 
 // On a pseudo-terminal, as a person would use the program.

@@ -9,9 +9,9 @@
 #include <iostream>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/input.h"
-#include "console/text.h"
+#include <console/console.h>
+#include <console/input.h>
+#include <console/text.h>
 
 namespace {
 
@@ -126,7 +126,7 @@ constexpr std::array<std::string_view, 4> statistics_head{
 constexpr std::string_view statistics_rule =
     "========================================================";
 
-void slowmotion(std::string_view text) { typewrite(text, 20); }
+void slowmotion(std::string_view text) { console::typewrite(text, 20); }
 
 // Asked again, silently, until the answer lies in [lowest, highest];
 // a non-number counts as out of range.
@@ -135,7 +135,7 @@ int ask_bet(const bet_kind& kind)
     for (;;) {
         std::cout << empty_box_line << std::endl;
         std::cout << kind.prompt;
-        auto answer = read_int();
+        auto answer = console::read_number<int>();
         std::cout << std::endl;
         if (answer && *answer >= kind.lowest && *answer <= kind.highest) return *answer;
     }
@@ -143,21 +143,19 @@ int ask_bet(const bet_kind& kind)
 
 int ask_stake(int cur_s)
 {
-    for (;;) {
-        std::cout << empty_box_line << std::endl;
-        std::cout << "\t*\tМоля въведете сума за участие в играта  от 1 до  " << cur_s << " : ";
-        auto answer = read_int();
-        if (answer && *answer >= 1 && *answer <= cur_s) return *answer;
-    }
+    std::string prompt = std::string(empty_box_line) + "\n" +
+                         "\t*\tМоля въведете сума за участие в играта  от 1 до  " +
+                         std::to_string(cur_s) + " : ";
+    return console::ask<int>(prompt, [&](int stake) { return stake >= 1 && stake <= cur_s; });
 }
 
 void spin(int i)
 {
     for (int j = 0; j <= i; ++j) {
-        sleep_ms(20);
-        beep(50 * j, 100);  // 0 Hz at zero is 100 ms of silence: every position takes as long
+        console::sleep_ms(20);
+        console::beep(50 * j, 100);  // 0 Hz at zero is 100 ms of silence: every position takes as long
         int color = j % 14 + 2;
-        set_text_attribute(color);
+        console::set_text_attribute(color);
         slowmotion(symbols[j]);
         slowmotion(" | ");
         if (j % 6 == 0 && j > 5) std::cout << "\n\t ";
@@ -171,8 +169,8 @@ void announce(const std::array<banner_line, 5>& banner)
             slowmotion(line.text);
         else
             std::cout << line.text;
-        beep(line.tone_hz, 100);
-        sleep_ms(20);
+        console::beep(line.tone_hz, 100);
+        console::sleep_ms(20);
     }
 }
 
@@ -181,7 +179,7 @@ void play_rulette(int m_coice, int& s_win, int& s_loose, int& cur_s)
 {
     int cust_number = 0, cust_color = 0, cust_chetno = 0, cust_big = 0;
     int cust_win = 0;
-    clear_screen();
+    console::clear_screen();
 
     std::cout << "\n\t" << box_top << std::endl;
     std::cout << empty_box_line << std::endl;
@@ -215,7 +213,7 @@ void play_rulette(int m_coice, int& s_win, int& s_loose, int& cur_s)
     // Odd positions are red, even ones black: zero, at position 0, plays as black.
     int is_red = i % 2;
     // This colour stays for the rest of the run, the menu included.
-    set_text_attribute(is_red == 1 ? 12 : 15);
+    console::set_text_attribute(is_red == 1 ? 12 : 15);
 
     std::cout << "\n\n" << "\n\t\t   --- ******  ПЕЧЕЛИВШЕТО ЧИСЛО  Е :    ";
     slowmotion(a);
@@ -244,42 +242,42 @@ void play_rulette(int m_coice, int& s_win, int& s_loose, int& cur_s)
         announce(loss_banner);
         std::cout << "\n\t\t\t\t  !!!!!!!!  **** НАЛИЧНА СУМА : " << cur_s << " лв. ";
     }
-    sleep_ms(20);
-    sleep_ms(12000);
+    console::sleep_ms(20);
+    console::sleep_ms(12000);
 }
 
 void nachalen_ekran()
 {
     std::cout << "\n\t  " << std::endl << std::endl;
-    for (auto line : rules_screen) std::cout << line << std::endl;
-    sleep_ms(12000);
+    console::write_lines(rules_screen, "\n");
+    console::sleep_ms(12000);
 }
 
 void show(int suma_win, int suma_loose, int cur_sum, int tr)
 {
-    clear_screen();
-    for (auto line : statistics_head) std::cout << line << std::endl;
+    console::clear_screen();
+    console::write_lines(statistics_head, "\n");
     std::cout << "|         " << tr << " |     " << cur_sum << "  |          " << suma_win
               << "  |         " << suma_loose << "   |" << std::endl;
     std::cout << statistics_rule << std::endl;
-    sleep_ms(10000);
+    console::sleep_ms(10000);
 }
 
 [[noreturn]] void menu()
 {
-    clear_screen();
+    console::clear_screen();
     int cur_sum = 200, tr = 0, suma_win = 0, suma_loose = 0;
     for (;;) {
-        clear_screen();
+        console::clear_screen();
         std::cout << menu_rule << std::endl;
         slowmotion("\t\t#          РАЗПОЛАГАТЕ С : ");
         std::cout << cur_sum << " лв.                \t#";
-        for (auto entry : menu_entries) std::cout << entry;
+        console::write_lines(menu_entries);
         std::cout << menu_rule << std::endl;
         std::cout << "\n\t\t\tМоля, въведете Вашият избор: ";
 
         // A non-number redraws the menu, like any unlisted entry.
-        int choise = read_int().value_or(0);
+        int choise = console::read_number<int>().value_or(0);
         switch (choise) {
         case 1:
         case 2:
@@ -290,13 +288,13 @@ void show(int suma_win, int suma_loose, int cur_sum, int tr)
                 ++tr;
             } else {
                 std::cout << "\n\t\t\tИзчерпана е наличната сума!!!\n";
-                sleep_ms(2000);  // long enough to read before the menu clears it
+                console::sleep_ms(2000);  // long enough to read before the menu clears it
             }
             break;
         case 5: show(suma_win, suma_loose, cur_sum, tr); break;
         case 6: nachalen_ekran(); break;
         case 9:
-            clear_screen();
+            console::clear_screen();
             std::exit(1);
         default: break;
         }
@@ -307,13 +305,13 @@ void show(int suma_win, int suma_loose, int cur_sum, int tr)
 
 int main()
 {
-    use_code_page_1251(code_page_report::hidden);
-    use_code_page_1251(code_page_report::shown);
-    clear_screen();
-    set_console_title("Програма за моделиране вариант на игра -  ВИРТУАЛНА РУЛЕТКА ");
-    set_console_width(200);
+    console::use_code_page_1251(console::code_page_report::hidden);
+    console::use_code_page_1251(console::code_page_report::shown);
+    console::clear_screen();
+    console::set_console_title("Програма за моделиране вариант на игра -  ВИРТУАЛНА РУЛЕТКА ");
+    console::set_console_width(200);
     nachalen_ekran();
-    clear_screen();
-    set_console_colors("79");
+    console::clear_screen();
+    console::set_console_colors("79");
     menu();
 }

@@ -1,12 +1,14 @@
 // The console operations every program of the suite uses.
 //
-// Each executable links exactly one backend: the terminal backend, which
-// performs the effects on a POSIX terminal, or the recording backend, which
+// Each executable links exactly one backend: the live console, which performs
+// the effects on the platform's terminal, or the recording backend, which
 // writes a marker for each operation into standard output instead, for tests.
-// Programs call only what is declared here and in text.h and input.h.
+// Programs use only what is declared here and in text.h and input.h.
 #pragma once
 
 #include <string_view>
+
+namespace console {
 
 // Which form of the code-page command a program uses: the direct call prints
 // nothing; the interpreter command shows its one-line report.
@@ -29,7 +31,10 @@ void set_console_colors(std::string_view code);
 void set_text_attribute(int attribute);
 
 void use_code_page_1251(code_page_report report);
+
+// Numbers are still read and written with a point afterwards.
 void use_bulgarian_locale(locale_category category);
+
 void set_console_title(std::string_view title);
 void set_console_width(int columns);
 
@@ -42,6 +47,8 @@ void sleep_ms(int ms);
 // (a Unicode code point), or -1 when there is no more input.
 int read_key();
 
-// Starts a wave file from the working directory and returns at once,
-// cutting off a sound still playing.
+// Starts a wave file and returns at once, cutting off a sound still playing.
+// The file is looked up in the working directory.
 void play_sound_async(std::string_view file);
+
+}  // namespace console

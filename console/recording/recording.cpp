@@ -4,10 +4,12 @@
 #include <iostream>
 #include <string>
 
-#include "console.h"
-#include "backend.h"
-#include "keys.h"
+#include <console/console.h>
 
+#include "core/backend.h"
+#include "core/keys.h"
+
+namespace console {
 namespace {
 
 constexpr std::string_view open_mark = "\u27E6", close_mark = "\u27E7";
@@ -64,3 +66,5 @@ int read_key()
 void play_sound_async(std::string_view file) { marker("sound", file); }
 
 void prepare_line_input() {}
+
+}  // namespace console

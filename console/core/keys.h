@@ -3,6 +3,10 @@
 // input is not a terminal.
 #pragma once
 
+namespace console {
+
 // The character's code point, or -1 at the end of input. A malformed
 // sequence yields its first byte.
 int next_input_character();
+
+}  // namespace console

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "sound.h"
+#include "sound/sound.h"
 
 #ifdef SUITE_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
 
+namespace console::sound {
 namespace {
 
 constexpr int sample_rate = 48000;
@@ -161,7 +162,7 @@ std::vector<Sint16> convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32
 
 }  // namespace
 
-void sound_tone(int frequency_hz, int duration_ms)
+void tone(int frequency_hz, int duration_ms)
 {
     if (frequency_hz <= 0 || frequency_hz >= sample_rate / 2 || duration_ms <= 0) return;
     if (!device_open()) return;
@@ -173,7 +174,7 @@ void sound_tone(int frequency_hz, int duration_ms)
 }
 
 // A file that is missing or not a wave leaves whatever is playing alone.
-void sound_play(std::string_view file)
+void play(std::string_view file)
 {
     if (!device_open()) return;
     std::string name(file);
@@ -189,3 +190,5 @@ void sound_play(std::string_view file)
     mix.voice_at = 0;
     SDL_UnlockAudioDevice(device);
 }
+
+}  // namespace console::sound

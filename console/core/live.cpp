@@ -1,0 +1,152 @@
+// The live console: every operation performed on the platform's terminal.
+//
+// What the programs rely on is written here once, the same on every
+// platform: the pause line, the code-page report, the locale rule, and
+// waits that keep their pace. Where standard input is not a terminal, a key
+// is the next character of the input, as the recording backend takes it.
+#include <console/console.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+
+#include "core/backend.h"
+#include "core/keys.h"
+#include "core/platform.h"
+
+namespace console {
+namespace {
+
+void restore_at_exit()
+{
+    std::cout.flush();
+    platform::restore();
+}
+
+// Every operation starts here; the platform starts at the first one.
+void ready()
+{
+    static const bool started = [] {
+        platform::start();
+        std::atexit(restore_at_exit);
+        return true;
+    }();
+    (void)started;
+    std::cout.flush();
+}
+
+using steady = std::chrono::steady_clock;
+
+// How late the last wait woke up. The next wait is shortened by it, so that
+// the wake-up lateness of many short delays and tones does not add up over
+// an animation or a typed text; the program's own work between waits still
+// takes its time on top.
+steady::duration lateness{};
+
+steady::time_point next_deadline(int ms)
+{
+    return steady::now() + std::chrono::milliseconds(ms > 0 ? ms : 0) - lateness;
+}
+
+void wait_until(steady::time_point deadline)
+{
+    platform::sleep_until(deadline);
+    auto late = steady::now() - deadline;
+    lateness = late < std::chrono::milliseconds(2) ? late : steady::duration{};
+}
+
+}  // namespace
+
+void prepare_line_input()
+{
+    ready();
+    if (platform::input_is_terminal()) platform::line_mode();
+}
+
+void clear_screen()
+{
+    ready();
+    if (platform::output_is_terminal()) platform::clear();
+}
+
+int pause_for_key()
+{
+    std::cout << "Press any key to continue . . . ";
+    read_key();
+    std::cout << '\n';
+    return 0;
+}
+
+void set_console_colors(std::string_view code)
+{
+    ready();
+    auto chosen = parse_color_code(code);
+    if (chosen && platform::output_is_terminal()) platform::set_colours(*chosen);
+}
+
+void set_text_attribute(int attribute)
+{
+    ready();
+    if (platform::output_is_terminal()) platform::set_colours(attribute_colours(attribute));
+}
+
+// A terminal that speaks UTF-8 needs no code page; the interpreter's form of
+// the command still shows its report, which the caller then clears.
+void use_code_page_1251(code_page_report report)
+{
+    if (report == code_page_report::shown) std::cout << "Active code page: 1251\n";
+}
+
+// Where no Bulgarian locale is installed the locale stays as it is. Numbers
+// are always read and written with a point, whatever the locale.
+void use_bulgarian_locale(locale_category category)
+{
+    int lc = category == locale_category::all ? LC_ALL : LC_CTYPE;
+    for (const char* name : {"bg_BG.UTF-8", "bg_BG.utf8", "bg_BG"})
+        if (std::setlocale(lc, name)) break;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void set_console_title(std::string_view title)
+{
+    ready();
+    if (platform::output_is_terminal()) platform::set_title(title);
+}
+
+void set_console_width(int columns)
+{
+    ready();
+    if (columns > 0 && platform::output_is_terminal()) platform::request_width(columns);
+}
+
+void beep(int frequency_hz, int duration_ms)
+{
+    auto deadline = next_deadline(duration_ms);
+    ready();
+    if (platform::input_is_terminal()) platform::wait_mode();
+    if (frequency_hz > 0 && duration_ms > 0) platform::start_tone(frequency_hz, duration_ms);
+    wait_until(deadline);
+}
+
+void sleep_ms(int ms)
+{
+    auto deadline = next_deadline(ms);
+    ready();
+    if (platform::input_is_terminal()) platform::wait_mode();
+    wait_until(deadline);
+}
+
+int read_key()
+{
+    ready();
+    if (!platform::input_is_terminal()) return next_input_character();
+    return platform::read_key();
+}
+
+void play_sound_async(std::string_view file)
+{
+    ready();
+    platform::play_wave(file);
+}
+
+}  // namespace console

@@ -1,0 +1,55 @@
+// Internal: the small contract a platform implements for the live console.
+//
+// The portable core (live.cpp) gives the programs every console operation
+// over these calls; each platform folder (posix/, and others to come)
+// implements them once, with its own terminal, signals and sound. The core
+// flushes the program's text before every call that writes or waits, so the
+// platform may write straight to the terminal.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "core/colours.h"
+
+namespace console::platform {
+
+// Once, before anything else: decide what input and output are, prepare
+// whatever the platform needs and arrange that restore() runs at every end.
+void start();
+
+// Whether standard input and output are terminals, as decided at start.
+bool input_is_terminal();
+bool output_is_terminal();
+
+// Writes bytes to the terminal at once.
+void write(std::string_view bytes);
+
+// One key press at the terminal, without echo and without Enter: its code
+// point, or -1 when the terminal can give no more.
+int read_key();
+
+// The modes of the terminal: a line read echoes what is typed; while the
+// program waits on its own (a delay, a tone) or after a key, nothing typed is
+// echoed, it stays queued for the next read.
+void line_mode();
+void wait_mode();
+
+// Undoes every change made to the terminal; safe to run twice.
+void restore();
+
+void sleep_until(std::chrono::steady_clock::time_point deadline);
+
+// Empties the window in the current colours, cursor to the top left.
+void clear();
+// Colours of text written from now on, and of the window at the next clear.
+void set_colours(colours c);
+void set_title(std::string_view title);
+void request_width(int columns);
+
+// Starts a tone and returns at once; the core waits out its duration.
+void start_tone(int frequency_hz, int duration_ms);
+// Starts a wave file in place of one still playing; returns at once.
+void play_wave(std::string_view file);
+
+}  // namespace console::platform
