@@ -325,23 +325,12 @@ int main()
     for (int m = 0; m != 6;) {
         m = menu();
         switch (m) {
-            case 1:
-                add_screen(ob);
-                break;
-            case 2:
-                edit_screen(ob);
-                break;
-            case 3:
-                delete_screen(ob);
-                break;
-            case 4:
-                list_screen(ob);
-                break;
-            case 5:
-                save_screen(ob);
-                break;
-            default:
-                break;
+        case 1: add_screen(ob); break;
+        case 2: edit_screen(ob); break;
+        case 3: delete_screen(ob); break;
+        case 4: list_screen(ob); break;
+        case 5: save_screen(ob); break;
+        default: break;
         }
     }
     console::pause_for_key();

@@ -70,7 +70,6 @@ constexpr std::array<std::string_view, 16> info_page2 = {
     "|=============================================================|",
 };
 
-
 // The trace is six cells of eight columns; a spiked cell shows one heartbeat.
 constexpr int cells = 6;
 constexpr int cell_width = 8;
@@ -254,14 +253,14 @@ int main()
         console::write_lines(menu, "\n");
         opt = read_choice();
         switch (opt) {
-            case 1: stable40(); break;
-            case 2: stable60(); break;
-            case 3: stable102(); break;
-            case 4: highbpm200(); break;
-            case 5: dead(); break;
-            case 6: revived(); break;
-            case 7: info(); break;
-            default: break;  // 8 ends the loop; 9 shows the menu again
+        case 1: stable40(); break;
+        case 2: stable60(); break;
+        case 3: stable102(); break;
+        case 4: highbpm200(); break;
+        case 5: dead(); break;
+        case 6: revived(); break;
+        case 7: info(); break;
+        default: break;  // 8 ends the loop; 9 shows the menu again
         }
     } while (opt != 8);
     return 0;

@@ -53,11 +53,8 @@ constexpr std::string_view prompt_c = " Въведи стойност за ст�
 
 // The drawings: fixed lines above and below the lines that carry a side.
 constexpr std::array<std::string_view, 5> triangle_top = {
-    "                C \n",
-    "               /\\\n",
-    "              /  \\\n",
-    "             /    \\\n",
-    "            /      \\\n",
+    "                C \n",   "               /\\\n",    "              /  \\\n",
+    "             /    \\\n", "            /      \\\n",
 };
 constexpr std::array<std::string_view, 4> triangle_bottom = {
     "          /          \\\n",
@@ -80,25 +77,17 @@ constexpr std::array<std::string_view, 2> rectangle_bottom = {
 
 constexpr std::array<std::string_view, 5> square_top = {
     " \n       Kвадрат\n",  // the original title starts with a Latin K
-    " D_________________C\n",
-    " |                 |\n",
-    " |                 |\n",
-    " |                 |\n",
+    " D_________________C\n", " |                 |\n",
+    " |                 |\n", " |                 |\n",
 };
 constexpr std::array<std::string_view, 5> square_bottom = {
-    " |                 |\n",
-    " |                 |\n",
-    " |                 |\n",
-    " |_________________|\n",
-    " A                 B  \n",
+    " |                 |\n", " |                 |\n",   " |                 |\n",
+    " |_________________|\n", " A                 B  \n",
 };
 
 constexpr std::array<std::string_view, 5> parallelogram_top = {
-    " \n            Успоредник\n",
-    "       D____________________C\n",
-    "       /\t           / \n",
-    "      /\t  \t          /\n",
-    "     /\t\t         /\n",
+    " \n            Успоредник\n", "       D____________________C\n", "       /\t           / \n",
+    "      /\t  \t          /\n",  "     /\t\t         /\n",
 };
 constexpr std::array<std::string_view, 2> parallelogram_bottom = {
     "   /\t               /\n",
@@ -106,12 +95,9 @@ constexpr std::array<std::string_view, 2> parallelogram_bottom = {
 };
 
 constexpr std::array<std::string_view, 6> rhombus_top = {
-    "  \n                  Ромб\n",
-    "          D____________________C\n",
-    "          /                   /\n",
-    "         /                   /\n",
-    "        /                   /\n",
-    "       /                   / \n",
+    "  \n                  Ромб\n",      "          D____________________C\n",
+    "          /                   /\n", "         /                   /\n",
+    "        /                   /\n",   "       /                   / \n",
 };
 constexpr std::array<std::string_view, 4> rhombus_bottom = {
     "     /                   /\n",
@@ -200,7 +186,8 @@ void calc_triangles()
 
         std::cout << "\n Триъгълник със страни BC=" << side_a << " AB=" << side_b
                   << " AC=" << side_c << kind.text << std::endl;
-        std::cout << " с периметър P=" << perimeter << " см." << " и лице S=";
+        std::cout << " с периметър P=" << perimeter << " см."
+                  << " и лице S=";
         write_two_decimals(area, " кв. см.");
 
         std::cout << "\n\n" << kind.title;
@@ -213,8 +200,8 @@ void calc_triangles()
 
 void rectangle()
 {
-    std::cout << "\n Правоъгълник със страни AB=" << side_a << " BC=" << side_b
-              << " CD=" << side_a << " DA=" << side_b << std::endl;
+    std::cout << "\n Правоъгълник със страни AB=" << side_a << " BC=" << side_b << " CD=" << side_a
+              << " DA=" << side_b << std::endl;
     perimeter = 2 * (side_a + side_b);
     area = side_a * side_b;
     diagonal_sq = std::pow(side_a, 2) + std::pow(side_b, 2);
@@ -258,8 +245,8 @@ void calc_rectangles()
 
 void parallelogram()
 {
-    std::cout << "\n Успоредник със страни  AB=" << side_a << " BC=" << side_b
-              << " CD=" << side_a << " DA=" << side_b << std::endl;
+    std::cout << "\n Успоредник със страни  AB=" << side_a << " BC=" << side_b << " CD=" << side_a
+              << " DA=" << side_b << std::endl;
     perimeter = 2 * side_a + 2 * side_b;
     area = side_a * side_b * sin_60_degrees;
     std::cout << " има обиколка P=" << perimeter << " см. и лице S=" << area << " кв.см."

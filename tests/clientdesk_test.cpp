@@ -1,15 +1,16 @@
 // clientdesk: the client register kept in "clients.txt", driven through the
 // recording console. Every test runs in a directory of its own.
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <utility>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/run.h"
 
@@ -155,9 +156,7 @@ TEST_F(ClientDesk, SavedClientsComeBackInTheirOrderAtTheNextStart)
     EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
 
     t = desk("4\n6\n");
-    expect_run(t, start(three_clients, 3) + menu +
-                      list_screen(three_records) +
-                      menu + pause);
+    expect_run(t, start(three_clients, 3) + menu + list_screen(three_records) + menu + pause);
 }
 
 TEST_F(ClientDesk, SavingAnEmptyRegisterWritesACountOfZero)
@@ -173,9 +172,7 @@ TEST_F(ClientDesk, TheListShowsOneClientALineWhateverTheFileSpacing)
         "3\n1001\tAna   Ilieva 500\n\n1002 Boris\nPetrov -20  1003 Vera Koleva 7300";
     write_clients(contents);
     auto t = desk("4\n6\n");
-    expect_run(t, start(contents, 3) + menu +
-                      list_screen(three_records) +
-                      menu + pause);
+    expect_run(t, start(contents, 3) + menu + list_screen(three_records) + menu + pause);
 }
 
 TEST_F(ClientDesk, EditReplacesNamesAndBalanceInTheClientsPlaceWithoutAMessage)
@@ -288,9 +285,7 @@ TEST_F(ClientDesk, ExitWithoutSavingLeavesTheFileAsItWas)
     EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
 
     t = desk("4\n6\n");
-    expect_run(t, start(three_clients, 3) + menu +
-                      list_screen(three_records) +
-                      menu + pause);
+    expect_run(t, start(three_clients, 3) + menu + list_screen(three_records) + menu + pause);
 }
 
 TEST_F(ClientDesk, ExitWithoutSavingCreatesNoFile)
@@ -369,8 +364,8 @@ TEST_F(ClientDesk, ASaveKeepsThePermissionsOfTheFileItReplaces)
     write_clients(three_clients);
     fs::permissions(clients(), fs::perms::owner_read | fs::perms::owner_write);
     auto t = desk("3\n1002\n5\n6\n");
-    expect_run(t, start(three_clients, 3) + menu + delete_screen("Ana\nVera\n", true, 1002) +
-                      menu + saved(2) + menu + pause);
+    expect_run(t, start(three_clients, 3) + menu + delete_screen("Ana\nVera\n", true, 1002) + menu +
+                      saved(2) + menu + pause);
     EXPECT_EQ(suite::read_file(clients()), "2\n1001 Ana Ilieva 500\n1003 Vera Koleva 7300\n");
     EXPECT_EQ(fs::status(clients()).permissions() & fs::perms::mask,
               fs::perms::owner_read | fs::perms::owner_write);

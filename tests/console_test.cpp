@@ -1,16 +1,18 @@
 // The console library: the recording backend's markers, formatted input and
 // keys, and the terminal backend on a pipe and on a pseudo-terminal.
-#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <console/text.h>
 
 #include "core/colours.h"
 #include "posix/ansi.h"
-#include <console/text.h>
 #include "support/pty.h"
 #include "support/run.h"
 
@@ -88,12 +90,13 @@ TEST(TextFields, KeepWholeCharactersOnly)
         {"Ivan", 19, "Ivan"},
         {"Ivanov", 3, "Iva"},
         {"Димитров", 3, "Дим"},        // 6 bytes, not 3
-        {"a😀b", 2, "a😀"},            // a four-byte character is one
-        {"\xD0", 1, "\xD0"},          // a cut-off sequence counts as one
+        {"a😀b", 2, "a😀"},              // a four-byte character is one
+        {"\xD0", 1, "\xD0"},           // a cut-off sequence counts as one
         {"\x80\x80x", 2, "\x80\x80"},  // so does each stray continuation byte
         {"", 5, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(console::first_characters(c.text, c.count), c.kept) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(console::first_characters(c.text, c.count), c.kept) << c.text;
 }
 
 TEST(FormattedInput, BadNumbersAreDiscardedWithTheirLine)
@@ -156,7 +159,8 @@ TEST(AnsiSequences, ConsoleColoursMapToTerminalColours)
         {0x58, "\x1b[90;45m"},   // grey on purple
     };
     for (const auto& c : cases)
-        EXPECT_EQ(console::ansi::colour_sequence(console::attribute_colours(c.attribute)), c.sequence)
+        EXPECT_EQ(console::ansi::colour_sequence(console::attribute_colours(c.attribute)),
+                  c.sequence)
             << c.attribute;
 }
 
@@ -170,7 +174,8 @@ TEST(AnsiSequences, ColorCodesFollowTheConsoleCommand)
     ASSERT_TRUE(colours);
     EXPECT_EQ(colours->background, 0);
     EXPECT_EQ(colours->text, 10);
-    for (auto bad : {"", "22", "0", "g1", "123"}) EXPECT_FALSE(console::parse_color_code(bad)) << bad;
+    for (auto bad : {"", "22", "0", "g1", "123"})
+        EXPECT_FALSE(console::parse_color_code(bad)) << bad;
 }
 
 // On a pseudo-terminal, as a person would use the program.
@@ -241,7 +246,10 @@ TEST_F(TerminalConsole, ModesAndColoursComeBackWhenInterrupted)
         std::string waiting_op;
         int sig;
     } cases[] = {
-        {"key", SIGINT}, {"sleep:20000", SIGINT}, {"key", SIGTERM}, {"beep:440:20000", SIGHUP},
+        {"key", SIGINT},
+        {"sleep:20000", SIGINT},
+        {"key", SIGTERM},
+        {"beep:440:20000", SIGHUP},
     };
     for (const auto& c : cases) {
         suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", c.waiting_op});

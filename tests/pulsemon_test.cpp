@@ -1,8 +1,6 @@
 // pulsemon: the menu and its prompt, the info pages and the six heart
 // states, seen and heard through the recording console; one info page on a
 // real terminal.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <optional>
 #include <set>
@@ -10,6 +8,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/pty.h"
 #include "support/run.h"
@@ -131,12 +131,8 @@ TEST(PulsemonMenu, OutOfRangeOrNotANumberOnlyAsksAgain)
         std::string input;
         int prompts;
     } cases[] = {
-        {"0\n8\n", 2},
-        {"-3\n8\n", 2},
-        {"10\n8\n", 2},
-        {"0\n-3\n10\n8\n", 4},
-        {"abc\n8\n", 2},
-        {"x 1 2 3\n8\n", 2},  // the rest of a bad line is dropped with it
+        {"0\n8\n", 2},           {"-3\n8\n", 2},      {"10\n8\n", 2}, {"0\n-3\n10\n8\n", 4},
+        {"abc\n8\n", 2},         {"x 1 2 3\n8\n", 2},  // the rest of a bad line is dropped with it
         {"99999999999\n8\n", 2},
     };
     for (const auto& c : cases) {
@@ -153,8 +149,7 @@ TEST(PulsemonMenu, NineRedrawsTheMenuBelowThePromptWithoutAClear)
 {
     auto t = pulsemon("9\n9\n8\n");
     EXPECT_EQ(t.events, (std::vector<suite::Event>{
-                            mark("color 02"),
-                            text(menu + prompt + menu + prompt + menu + prompt)}))
+                            mark("color 02"), text(menu + prompt + menu + prompt + menu + prompt)}))
         << describe(t.events);
     EXPECT_EQ(t.status, 0);
 }
@@ -182,11 +177,8 @@ TEST(PulsemonMenu, EndOfInputEndsTheProgramAtThePrompt)
 // ---- Info pages --------------------------------------------------------
 
 const std::vector<suite::Event> info_run = {
-    mark("color 02"), text(menu + prompt),
-    mark("cls"),      text(info_page1),
-    mark("key"),      mark("cls"),
-    text(info_page2), mark("key"),
-    mark("cls"),      text(menu + prompt),
+    mark("color 02"), text(menu + prompt), mark("cls"), text(info_page1), mark("key"),
+    mark("cls"),      text(info_page2),    mark("key"), mark("cls"),      text(menu + prompt),
 };
 
 TEST(PulsemonInfo, TwoPagesEachContinueOnOneKeyThenTheMenuOnAnEmptyScreen)

@@ -1,11 +1,11 @@
 // shapecalc as a person sees it: the typed menu, the calculators' lines and
 // drawings, the number formats over a whole run, the return question, and
 // what happens with bad input and at the end of input.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/run.h"
 
@@ -104,12 +104,14 @@ std::string triangle_drawing(const std::string& drawing_title, const std::string
            "              /  \\\n"
            "             /    \\\n"
            "            /      \\\n"
-           "       b=" + b + " /        \\ a=" + a + "\n" +
+           "       b=" +
+           b + " /        \\ a=" + a + "\n" +
            "          /          \\\n"
            "         /            \\\n"
            "        /              \\\n"
            "       /________________\\\n"
-           "      A      c=" + c + "        B\n";
+           "      A      c=" +
+           c + "        B\n";
 }
 
 // Sides whose labels look the same in the report and in the drawing.
@@ -135,10 +137,12 @@ std::string rectangle_drawing(const std::string& a, const std::string& b)
            " |                                 |\n"
            " |                                 |\n"
            " |                                 |\n"
-           " |                                 | a=" + a + "\n" +
+           " |                                 | a=" +
+           a + "\n" +
            " |                                 |\n"
            " |_________________________________|\n"
-           " A                b=" + b + "               B\n" + "⟦sleep 3000⟧";
+           " A                b=" +
+           b + "               B\n" + "⟦sleep 3000⟧";
 }
 
 std::string rectangle(const std::string& a, const std::string& b, const std::string& p,
@@ -156,7 +160,8 @@ std::string square(const std::string& a, const std::string& p, const std::string
            " |                 |\n"
            " |                 |\n"
            " |                 |\n"
-           " |                 |  a=" + a + "\n" +
+           " |                 |  a=" +
+           a + "\n" +
            " |                 |\n"
            " |                 |\n"
            " |                 |\n"
@@ -174,10 +179,12 @@ std::string parallelogram(const std::string& a, const std::string& b, const std:
            "       /\t           / \n"
            "      /\t  \t          /\n"
            "     /\t\t         /\n"
-           "    /                   / b=" + b + " \n" +
+           "    /                   / b=" +
+           b + " \n" +
            "   /\t               /\n"
            "  /___________________/\n"
-           " A        a=" + a + "         B\n";
+           " A        a=" +
+           a + "         B\n";
 }
 
 std::string rhombus(const std::string& a, const std::string& p, const std::string& s)
@@ -190,7 +197,8 @@ std::string rhombus(const std::string& a, const std::string& p, const std::strin
            "         /                   /\n"
            "        /                   /\n"
            "       /                   / \n"
-           "      /                   /  a=" + a + "\n" +
+           "      /                   /  a=" +
+           a + "\n" +
            "     /                   /\n"
            "    /                   /\n"
            "   /___________________/\n"
@@ -205,11 +213,13 @@ std::string trapezoid(const std::string& a, const std::string& b)
            "         /               \\\n"
            "        /                 \\\n"
            "       /                   \\\n"
-           "      /                     \\  b=" + b + "\n" +
+           "      /                     \\  b=" +
+           b + "\n" +
            "     /                       \\\n"
            "    /                         \\\n"
            "   /___________________________\\\n"
-           "    A          a=" + a + "          B \n";
+           "    A          a=" +
+           a + "          B \n";
 }
 
 suite::Transcript run(std::string_view input)
@@ -232,14 +242,16 @@ suite::Transcript run(std::string_view input)
         const std::string piece = s.substr(from, 400), delay = "⟦sleep 30⟧";
         std::string shown;
         for (std::size_t i = 0; i < piece.size();) {
-            if (piece.compare(i, delay.size(), delay) == 0) i += delay.size();
-            else shown += piece[i++];
+            if (piece.compare(i, delay.size(), delay) == 0)
+                i += delay.size();
+            else
+                shown += piece[i++];
         }
         return shown;
     };
-    return ::testing::AssertionFailure()
-           << "first difference at byte " << at << "\n--- expected:\n"
-           << around(expected) << "\n--- actual:\n" << around(actual);
+    return ::testing::AssertionFailure() << "first difference at byte " << at << "\n--- expected:\n"
+                                         << around(expected) << "\n--- actual:\n"
+                                         << around(actual);
 }
 
 // A whole run: its output and markers exactly, its exit status 0.
@@ -292,8 +304,7 @@ TEST(ShapecalcMenu, AuthorChoiceAndChoicesOutsideTheMenu)
         {"abc", ending},          // not a number: ignored like 9
         {"99999999999", ending},  // too large for a choice: the same
     };
-    for (const auto& c : cases)
-        expect_run(c.choice + "\nn\n", menu_screen() + c.shown + pause);
+    for (const auto& c : cases) expect_run(c.choice + "\nn\n", menu_screen() + c.shown + pause);
 }
 
 TEST(ShapecalcMenu, ReturnQuestionAnswers)
@@ -302,8 +313,8 @@ TEST(ShapecalcMenu, ReturnQuestionAnswers)
         std::string answer;
         bool again;
     } cases[] = {
-        {"y", true}, {"Y", true}, {"n", false}, {"N", false}, {"x", false},
-        {"у", false},  // Cyrillic u, which looks like y
+        {"y", true},       {"Y", true},  {"n", false},
+        {"N", false},      {"x", false}, {"у", false},  // Cyrillic u, which looks like y
         {"  \n  y", true},
     };
     for (const auto& c : cases) {
@@ -352,8 +363,7 @@ TEST(ShapecalcTriangles, ClassPerimeterAreaAndDrawing)
             if (ch == ' ') ch = '\n';
         expect_run("1\n1\n" + sides + "\nn\n",
                    menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
-                       triangle(c.a, c.b, c.c, c.kind, c.p, c.s, c.drawing_title) + ending +
-                       pause);
+                       triangle(c.a, c.b, c.c, c.kind, c.p, c.s, c.drawing_title) + ending + pause);
     }
 }
 
@@ -438,16 +448,15 @@ TEST(ShapecalcTrapezoid, DrawsUnderTheMenuWithTheLastSides)
 {
     // Right after start both sides are 0; no clear, no question.
     expect_run("4\nn\n", menu_screen() + trapezoid("0", "0") + ending + pause);
-    expect_run("2\n1\n3\n4\ny\n4\nn\n",
-               menu_screen() + cls + rectangles_prompt + side_a + side_b +
-                   rectangle("3", "4", "14", "12", "5.00") + ending + menu_screen() +
-                   trapezoid("3", "4") + ending + pause);
+    expect_run("2\n1\n3\n4\ny\n4\nn\n", menu_screen() + cls + rectangles_prompt + side_a + side_b +
+                                            rectangle("3", "4", "14", "12", "5.00") + ending +
+                                            menu_screen() + trapezoid("3", "4") + ending + pause);
     // After a triangle: its a and b, in the precision the area left.
     expect_run("1\n1\n6.31\n7.77\n8\ny\n4\nn\n",
                menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
                    triangle_report("6.31", "7.77", "8", " е разностранен", "22.08", "22.78") +
-                   triangle_drawing(scalene_title, "6.3", "7.8", "8") +
-                   ending + menu_screen() + trapezoid("6.3", "7.8") + ending + pause);
+                   triangle_drawing(scalene_title, "6.3", "7.8", "8") + ending + menu_screen() +
+                   trapezoid("6.3", "7.8") + ending + pause);
 }
 
 // --- Counts and bad input ----------------------------------------------------
@@ -483,8 +492,8 @@ TEST(ShapecalcSides, ALineWithoutANumberIsAskedForAgain)
         {"2", "a\nb\n3\nc\n4\n",
          rectangles_prompt + side_a + side_a + side_a + side_b + side_b +
              rectangle("3", "4", "14", "12", "5.00")},
-        {"3", "5\n?\n5\n", parallelograms_prompt + side_a + side_b + side_b +
-                               rhombus("5", "20", "21.6506")},
+        {"3", "5\n?\n5\n",
+         parallelograms_prompt + side_a + side_b + side_b + rhombus("5", "20", "21.6506")},
     };
     for (const auto& c : cases)
         expect_run(c.choice + "\n1\n" + c.input + "n\n",

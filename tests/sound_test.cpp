@@ -2,7 +2,6 @@
 // output. SDL's disk driver writes the mixed output to a file at real-time
 // pace; the device format is 16-bit mono at 48000 Hz, so the file holds one
 // signed 16-bit sample per 1/48 ms, and silence is exact zero.
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/pty.h"
 #include "support/run.h"
@@ -66,8 +67,9 @@ std::string wave_file(int sample_rate, int channels, int bits, int frames,
             if (bits == 8)
                 put(s, static_cast<std::uint32_t>(std::lround(128 + 127 * x)), 1);
             else
-                put(s, static_cast<std::uint32_t>(static_cast<std::uint16_t>(
-                           static_cast<std::int16_t>(std::lround(32767 * x)))),
+                put(s,
+                    static_cast<std::uint32_t>(static_cast<std::uint16_t>(
+                        static_cast<std::int16_t>(std::lround(32767 * x)))),
                     2);
         }
     return s;
@@ -82,9 +84,8 @@ void write_fixtures(const suite::TempDir& dir)
                       }));
     // A steady level for one second: 16-bit stereo at 22050 Hz, channels
     // 0.5 and 0.25 of full scale, so the mono mix is 0.375 (12288).
-    suite::write_file(dir / "long.wav", wave_file(22050, 2, 16, 22050, [](int, int c) {
-                          return c == 0 ? 0.5 : 0.25;
-                      }));
+    suite::write_file(dir / "long.wav", wave_file(22050, 2, 16, 22050,
+                                                  [](int, int c) { return c == 0 ? 0.5 : 0.25; }));
     // A steady negative level for 300 ms: 8-bit mono at 11025 Hz, -64/127 of
     // full scale after conversion (-16384, as unsigned 8-bit 64).
     suite::write_file(dir / "short.wav",
@@ -262,8 +263,8 @@ TEST_F(WaveSounds, AWaveFileSoundsInTheDeviceFormat)
     EXPECT_NEAR(frequency(c.samples, heard[0]), 1000, 1.0);
     EXPECT_NEAR(heard[1].ms(), 500, 1.0);
     EXPECT_NEAR(frequency(c.samples, heard[1]), 300, 1.0);
-    auto hi = *std::max_element(c.samples.begin() + heard[1].begin,
-                                c.samples.begin() + heard[1].end);
+    auto hi =
+        *std::max_element(c.samples.begin() + heard[1].begin, c.samples.begin() + heard[1].end);
     EXPECT_NEAR(hi, 0.2 * 32767, 0.02 * 32767);
 }
 
@@ -298,8 +299,8 @@ TEST_F(WaveSounds, AToneSoundsOverAWaveWhichGoesOn)
     ASSERT_EQ(tone.size(), 1u);
     EXPECT_NEAR(tone[0].ms(), 300, 1.0);
     EXPECT_NEAR(frequency(during, tone[0], 12288), 1000, 1.0);
-    auto [lo, hi] = std::minmax_element(during.begin() + tone[0].begin,
-                                        during.begin() + tone[0].end);
+    auto [lo, hi] =
+        std::minmax_element(during.begin() + tone[0].begin, during.begin() + tone[0].end);
     EXPECT_NEAR(*hi, 12288 + tone_peak, 35);
     EXPECT_NEAR(*lo, 12288 - tone_peak, 35);
 }
@@ -312,8 +313,8 @@ TEST_F(WaveSounds, ToneOverALoudWaveIsClipped)
     expect_clean_run(c);
     auto wave = sounding(c.samples);
     ASSERT_EQ(wave.size(), 1u);
-    auto [lo, hi] = std::minmax_element(c.samples.begin() + wave[0].begin,
-                                        c.samples.begin() + wave[0].end);
+    auto [lo, hi] =
+        std::minmax_element(c.samples.begin() + wave[0].begin, c.samples.begin() + wave[0].end);
     EXPECT_EQ(*hi, 32767);
     EXPECT_GE(*lo, 30000 - tone_peak - 3);
 }
@@ -352,8 +353,8 @@ TEST(WithoutADevice, BeepsKeepTheirTimeAndNothingIsPrinted)
         suite::Options options;
         options.directory = dir.path();
         options.environment = environment;
-        options.arguments = {"say:start", "sound:missing.wav", "beep:440:300", "sound:hum.wav",
-                             "beep:0:100", "say:end"};
+        options.arguments = {"say:start",     "sound:missing.wav", "beep:440:300",
+                             "sound:hum.wav", "beep:0:100",        "say:end"};
         auto started = std::chrono::steady_clock::now();
         auto t = suite::run_process(CONSOLE_PROBE, "", options);
         auto took = std::chrono::steady_clock::now() - started;

@@ -5,8 +5,6 @@
 // number the program announces, so the tests hold whatever comes out; where
 // a test needs a win and a loss, it bets both ways on the same draw (games
 // within one second draw alike) and runs again if the second turned over.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -17,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/run.h"
 
 using namespace std::chrono_literals;
@@ -26,8 +26,8 @@ namespace {
 // ---- What the player sees, written out ---------------------------------
 
 constexpr std::array<std::string_view, 37> wheel{
-    "0",  "32", "15", "19", "4",  "21", "2",  "25", "17", "34", "6",  "27", "13",
-    "36", "11", "30", "8",  "23", "10", "5",  "24", "16", "33", "1",  "20", "14",
+    "0",  "32", "15", "19", "4",  "21", "2",  "25", "17", "34", "6", "27", "13",
+    "36", "11", "30", "8",  "23", "10", "5",  "24", "16", "33", "1", "20", "14",
     "31", "9",  "22", "18", "29", "7",  "28", "12", "35", "3",  "26"};
 
 constexpr std::array<int, 18> red_numbers{1,  3,  5,  7,  9,  12, 14, 16, 18,
@@ -177,8 +177,8 @@ std::string spin(int position)
     std::string out;
     for (int j = 0; j <= position; ++j) {
         out += marker("sleep 20") + marker("beep " + std::to_string(50 * j) + " 100") +
-               marker("attr " + std::to_string(j % 14 + 2)) + typed(wheel[static_cast<std::size_t>(j)]) +
-               typed(" | ");
+               marker("attr " + std::to_string(j % 14 + 2)) +
+               typed(wheel[static_cast<std::size_t>(j)]) + typed(" | ");
         if (j % 6 == 0 && j > 5) out += "\n\t ";
     }
     return out;
@@ -276,7 +276,8 @@ public:
             raw += empty_box_line + "\n" + kind.prompt + "\n";
         raw += empty_box_line + "\n" + star_line + "\n";
         for (std::size_t n = 0; n <= bet.refused_stakes.size(); ++n)
-            raw += empty_box_line + "\n" + "\t*\tМоля въведете сума за участие в играта  от 1 до  " +
+            raw += empty_box_line + "\n" +
+                   "\t*\tМоля въведете сума за участие в играта  от 1 до  " +
                    std::to_string(purse) + " : ";
         raw += "\n" + empty_box_line + "\n" + star_line + "\n" + dashes + spin_heading +
                spin(position) + dashes;
@@ -472,7 +473,8 @@ TEST(WheelbetGame, SpinRunsFromZeroClockwiseToTheAnnouncedNumber)
     // Per position: pause, tone, colour, then the typed number and separator.
     auto spin_begins = t.raw.find(spin_heading);
     ASSERT_NE(spin_begins, std::string::npos);
-    EXPECT_EQ(t.raw.compare(spin_begins + spin_heading.size(), spin(position).size(), spin(position)), 0);
+    EXPECT_EQ(
+        t.raw.compare(spin_begins + spin_heading.size(), spin(position).size(), spin(position)), 0);
     EXPECT_EQ(t.status, 1);
 }
 
@@ -549,8 +551,8 @@ TEST(WheelbetSettlement, AnExhaustedPurseRefusesEveryBetButStillShowsStatistics)
     // same draw. Once it is empty, every bet entry shows the refusal, held 2 s.
     const Bet on_black{2, "0", "200", {}, {}}, on_red{2, "1", "400", {}, {}};
     for (int attempt = 0; attempt < 4; ++attempt) {
-        auto t = suite::run("wheelbet", typed_in(on_black) + typed_in(on_red) + "1\n2\n3\n4\n5\n9\n",
-                            quick());
+        auto t = suite::run("wheelbet",
+                            typed_in(on_black) + typed_in(on_red) + "1\n2\n3\n4\n5\n9\n", quick());
         auto numbers = announced_numbers(t);
         ASSERT_GE(numbers.size(), 1u);
         Expected run;

@@ -17,8 +17,8 @@ namespace {
 
 // The single-zero European wheel, clockwise from zero.
 constexpr std::array<std::string_view, 37> symbols{
-    "0",  "32", "15", "19", "4",  "21", "2",  "25", "17", "34", "6",  "27", "13",
-    "36", "11", "30", "8",  "23", "10", "5",  "24", "16", "33", "1",  "20", "14",
+    "0",  "32", "15", "19", "4",  "21", "2",  "25", "17", "34", "6", "27", "13",
+    "36", "11", "30", "8",  "23", "10", "5",  "24", "16", "33", "1", "20", "14",
     "31", "9",  "22", "18", "29", "7",  "28", "12", "35", "3",  "26"};
 
 constexpr std::string_view box_top =
@@ -32,7 +32,7 @@ constexpr std::string_view dash_line = "\n\t------------------------------------
 struct bet_kind {
     std::string_view header;  // typed
     std::string_view prompt;
-    int lowest, highest;      // accepted answers
+    int lowest, highest;  // accepted answers
 };
 
 // By menu entry 1 to 4: number, colour, parity, low/high.
@@ -97,7 +97,8 @@ constexpr std::array<std::string_view, 25> rules_screen{
     "\t********************************************************************",
 };
 
-constexpr std::string_view menu_rule = "\n\t\t=========================================================";
+constexpr std::string_view menu_rule =
+    "\n\t\t=========================================================";
 
 // The menu below its typed purse line; each entry begins with its own line break.
 constexpr std::array<std::string_view, 14> menu_entries{
@@ -153,7 +154,8 @@ void spin(int i)
 {
     for (int j = 0; j <= i; ++j) {
         console::sleep_ms(20);
-        console::beep(50 * j, 100);  // 0 Hz at zero is 100 ms of silence: every position takes as long
+        // 0 Hz at zero is 100 ms of silence: every position takes as long.
+        console::beep(50 * j, 100);
         int color = j % 14 + 2;
         console::set_text_attribute(color);
         slowmotion(symbols[j]);
@@ -215,7 +217,8 @@ void play_rulette(int m_coice, int& s_win, int& s_loose, int& cur_s)
     // This colour stays for the rest of the run, the menu included.
     console::set_text_attribute(is_red == 1 ? 12 : 15);
 
-    std::cout << "\n\n" << "\n\t\t   --- ******  ПЕЧЕЛИВШЕТО ЧИСЛО  Е :    ";
+    std::cout << "\n\n"
+              << "\n\t\t   --- ******  ПЕЧЕЛИВШЕТО ЧИСЛО  Е :    ";
     slowmotion(a);
     std::cout << (is_red == 1 ? "   ЧЕРВЕНО   ***** -----" : "   ЧЕРНО  ***** -----") << "\n\n";
 
@@ -228,7 +231,9 @@ void play_rulette(int m_coice, int& s_win, int& s_loose, int& cur_s)
         payout = 35 * play_sum;
         break;
     case 2: cust_win = is_red == cust_color; break;
-    case 3: cust_win = (value % 2 == 0 && cust_chetno == 1) || (value % 2 == 1 && cust_chetno == 0); break;
+    case 3:
+        cust_win = (value % 2 == 0 && cust_chetno == 1) || (value % 2 == 1 && cust_chetno == 0);
+        break;
     case 4: cust_win = (value > 18 && cust_big == 1) || (value <= 18 && cust_big == 0); break;
     }
     if (cust_win == 1) {
@@ -293,9 +298,7 @@ void show(int suma_win, int suma_loose, int cur_sum, int tr)
             break;
         case 5: show(suma_win, suma_loose, cur_sum, tr); break;
         case 6: nachalen_ekran(); break;
-        case 9:
-            console::clear_screen();
-            std::exit(1);
+        case 9: console::clear_screen(); std::exit(1);
         default: break;
         }
     }

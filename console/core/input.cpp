@@ -1,8 +1,8 @@
-#include <console/input.h>
-
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+
+#include <console/input.h>
 
 #include "core/backend.h"
 #include "core/utf8.h"

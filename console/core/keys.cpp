@@ -14,8 +14,7 @@ int next_input_character()
         return -1;
     }
     return utf8::decode(
-        static_cast<unsigned char>(lead), [] { return std::cin.peek(); },
-        [] { std::cin.get(); });
+        static_cast<unsigned char>(lead), [] { return std::cin.peek(); }, [] { std::cin.get(); });
 }
 
 }  // namespace console

@@ -4,11 +4,11 @@
 // platform: the pause line, the code-page report, the locale rule, and
 // waits that keep their pace. Where standard input is not a terminal, a key
 // is the next character of the input, as the recording backend takes it.
-#include <console/console.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+
+#include <console/console.h>
 
 #include "core/backend.h"
 #include "core/keys.h"

@@ -1,7 +1,7 @@
+#include <iostream>
+
 #include <console/console.h>
 #include <console/text.h>
-
-#include <iostream>
 
 #include "core/utf8.h"
 

@@ -5,8 +5,6 @@
 //
 // Where no device can be opened both calls do nothing, and nothing reaches
 // standard error: a message there would spoil the program's screen.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +12,8 @@
 #include <deque>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "sound/sound.h"
 
@@ -25,9 +25,9 @@ namespace console::sound {
 namespace {
 
 constexpr int sample_rate = 48000;
-constexpr int buffer_frames = 480;                // 10 ms: a tone starts within 10 ms of its beep
+constexpr int buffer_frames = 480;  // 10 ms: a tone starts within 10 ms of its beep
 constexpr std::int64_t fade_frames = sample_rate / 500;  // 2 ms ramps, against clicks
-constexpr double tone_level = 0.3 * 32767;        // leaves room for a wave voice under it
+constexpr double tone_level = 0.3 * 32767;               // leaves room for a wave voice under it
 constexpr double pi = 3.14159265358979323846;
 
 struct Tone {

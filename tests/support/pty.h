@@ -27,7 +27,8 @@ public:
 
     void send(std::string_view keys);
     // Reads until the screen output contains `wanted`; false on timeout.
-    bool wait_for(std::string_view wanted, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool wait_for(std::string_view wanted,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Reads whatever arrives within `period`.
     void drain(std::chrono::milliseconds period);
     // The exit status (128 + N after signal N), or nothing if still running.

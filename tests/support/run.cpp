@@ -119,7 +119,8 @@ Transcript run_process(const std::filesystem::path& executable, std::string_view
         ::dup2(out.fd[1], STDOUT_FILENO);
         ::dup2(err.fd[1], STDERR_FILENO);
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
-        for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : options.environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
         std::vector<std::string> args = options.arguments;
         std::vector<char*> argv{const_cast<char*>(executable.c_str())};
         for (auto& a : args) argv.push_back(a.data());

@@ -2,11 +2,12 @@
 // timeout, and splits what it wrote into its text and its console markers.
 #pragma once
 
+#include <utility>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace suite {
