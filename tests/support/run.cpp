@@ -142,8 +142,12 @@ Transcript run_process(const std::filesystem::path& executable, std::string_view
         to_child = -1;
     }
     auto deadline = std::chrono::steady_clock::now() + options.timeout;
-    bool timed_out = false;
+    bool timed_out = false, flooded = false;
     while (from_out >= 0 || from_err >= 0) {
+        if (raw.size() + errors.size() > options.output_cap) {
+            flooded = true;
+            break;
+        }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
@@ -174,7 +178,7 @@ Transcript run_process(const std::filesystem::path& executable, std::string_view
             }
         }
     }
-    if (timed_out) ::kill(pid, SIGKILL);
+    if (timed_out || flooded) ::kill(pid, SIGKILL);
     for (int fd : {to_child, from_out, from_err})
         if (fd >= 0) ::close(fd);
     int wstatus = 0;
@@ -183,6 +187,7 @@ Transcript run_process(const std::filesystem::path& executable, std::string_view
     Transcript t = parse_transcript(std::move(raw));
     t.errors = std::move(errors);
     t.timed_out = timed_out;
+    t.flooded = flooded;
     t.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return t;
 }

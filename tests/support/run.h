@@ -30,6 +30,7 @@ struct Transcript {
     std::string errors;                // standard error
     int status = -1;                   // exit status; 128 + N after signal N
     bool timed_out = false;
+    bool flooded = false;  // wrote more than Options::output_cap and was stopped
 
     // How many markers are exactly `marker`.
     std::size_t count(std::string_view marker) const;
@@ -40,6 +41,8 @@ struct Transcript {
 struct Options {
     std::filesystem::path directory;  // working directory; empty: the test's own
     std::chrono::milliseconds timeout{20000};
+    // A program that writes more than this is stopped: a flood fails fast.
+    std::size_t output_cap = 16 << 20;
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<std::string> arguments;  // only the test probes take any
 };
