@@ -121,6 +121,14 @@ Transcript run_process(const std::filesystem::path& executable, std::string_view
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
         for (const auto& [name, value] : options.environment)
             ::setenv(name.c_str(), value.c_str(), 1);
+        if (options.fixed_time) {
+            ::setenv("LD_PRELOAD", SUITE_FIXED_TIME_LIBRARY, 1);
+            ::setenv("SUITE_FIXED_TIME", std::to_string(*options.fixed_time).c_str(), 1);
+            // A sanitized program wants its runtime first; the clock may come before it.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            std::string relaxed = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+            ::setenv("ASAN_OPTIONS", relaxed.c_str(), 1);
+        }
         std::vector<std::string> args = options.arguments;
         std::vector<char*> argv{const_cast<char*>(executable.c_str())};
         for (auto& a : args) argv.push_back(a.data());

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ struct Options {
     std::size_t output_cap = 16 << 20;
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<std::string> arguments;  // only the test probes take any
+    // The program's clock stands still at this time (seconds since 1970), so
+    // that a draw it seeds from the time is the same in every run.
+    std::optional<long long> fixed_time;
 };
 
 // Splits a recording into text and markers.
