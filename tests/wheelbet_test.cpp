@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/run.h"
+#include "support/suite.h"
 
 using namespace std::chrono_literals;
 
@@ -579,6 +581,88 @@ TEST(WheelbetSettlement, AnExhaustedPurseRefusesEveryBetButStillShowsStatistics)
         return;
     }
     FAIL() << "no run left the purse empty";
+}
+
+// ---- A long lucky run: the purse and the totals hold it whole -------------
+
+// The clock held still at a second whose draw lands on a number (not zero):
+// every game of the run then draws that number.
+struct HeldDraw {
+    long long second;
+    int number;
+};
+
+HeldDraw held_draw_on_a_number()
+{
+    for (long long second = 1700000000;; ++second) {
+        std::srand(static_cast<unsigned>(second));
+        int position = std::rand() % 37;
+        if (position != 0) return {second, std::stoi(std::string(wheel[position]))};
+    }
+}
+
+std::string stake_prompt(long long purse)
+{
+    return "\t*\tМоля въведете сума за участие в играта  от 1 до  " + std::to_string(purse) + " : ";
+}
+
+const std::string refused_stake =
+    "\n\t Този залог не може да бъде изплатен: въведете по-малък залог.\n";
+
+TEST(WheelbetLuckyRun, FiveAllInNumberWinsGiveAPurseBeyondAnInt)
+{
+    const HeldDraw draw = held_draw_on_a_number();
+    suite::Options options = quick();
+    options.fixed_time = draw.second;
+    std::string input;
+    long long purse = 200;
+    for (int game = 0; game < 5; ++game, purse *= 36)
+        input += "1\n" + std::to_string(draw.number) + "\n" + std::to_string(purse) + "\n";
+    auto t = suite::run("wheelbet", input + "5\n9\n", options);
+    ASSERT_TRUE(suite::finished(t));
+    EXPECT_EQ(purse, 12093235200);
+    EXPECT_NE(t.text.find("НАЛИЧНА СУМА : 12093235200 лв. "), std::string::npos);
+    EXPECT_NE(t.text.find(stake_prompt(335923200)), std::string::npos);
+    EXPECT_NE(
+        t.text.find("\n|         5 |     12093235200  |          12093235000  |         0   |\n"),
+        std::string::npos);
+    EXPECT_EQ(t.text.find(refused_stake), std::string::npos);
+    EXPECT_EQ(t.errors, "");  // the sanitized build stops on a signed overflow
+    EXPECT_EQ(t.status, 1);
+}
+
+TEST(WheelbetLuckyRun, AStakeWhoseWinCouldNotBeHeldIsAskedAgain)
+{
+    // Ten all-in wins make 200 * 36^10; the eleventh all-in win would pass
+    // 64 bits, so that stake is refused, and the largest payable one is not.
+    const HeldDraw draw = held_draw_on_a_number();
+    suite::Options options = quick();
+    options.fixed_time = draw.second;
+    const std::string bet = "1\n" + std::to_string(draw.number) + "\n";
+    std::string input;
+    long long purse = 200;
+    for (int game = 0; game < 10; ++game, purse *= 36) input += bet + std::to_string(purse) + "\n";
+    const long long most = std::numeric_limits<long long>::max();
+    const long long payable = (most - purse) / 35;
+    input += bet + std::to_string(purse) + "\n" + std::to_string(payable + 1) + "\n" +
+             std::to_string(payable) + "\n";
+    // Even money on the same draw: the whole purse can no longer be doubled either.
+    const long long final_purse = purse + 35 * payable;
+    input += "2\n" + std::to_string(draw.number % 2) + "\n" + std::to_string(final_purse) + "\n";
+    auto t = suite::run("wheelbet", input, options);
+    ASSERT_TRUE(suite::finished(t));
+
+    const std::string ask = empty_box_line + "\n" + stake_prompt(purse);
+    EXPECT_NE(t.text.find(ask + refused_stake + ask + refused_stake + ask + "\n" + empty_box_line),
+              std::string::npos);
+    EXPECT_NE(t.text.find("НАЛИЧНА СУМА : " + std::to_string(final_purse) + " лв. "),
+              std::string::npos);
+    // The even-money bet's stake prompt is refused the whole purse and then
+    // waits: input ends there.
+    const std::string last = empty_box_line + "\n" + stake_prompt(final_purse);
+    EXPECT_NE(t.text.find(last + refused_stake), std::string::npos);
+    EXPECT_EQ(t.errors, "");
+    EXPECT_EQ(t.status, 0);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // The player bets on a number, a colour, parity or low/high; the wheel spins
 // from zero clockwise to the drawn position with rising tones and changing
 // colours; the bet is settled against the purse and the running totals.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <string_view>
 
 #include <console/console.h>
@@ -127,6 +129,9 @@ constexpr std::array<std::string_view, 4> statistics_head{
 constexpr std::string_view statistics_rule =
     "========================================================";
 
+// Sums of leva: the purse and the totals, wide enough for a long lucky run.
+using leva = long long;
+
 void slowmotion(std::string_view text) { console::typewrite(text, 20); }
 
 // Asked again, silently, until the answer lies in [lowest, highest];
@@ -142,12 +147,25 @@ int ask_bet(const bet_kind& kind)
     }
 }
 
-int ask_stake(int cur_s)
+// A win must still fit the purse and the total won: a lucky run multiplies the
+// purse by 36 at every all-in number bet, so a stake whose payout could not be
+// held is refused, and only such a stake.
+bool payable(leva stake, int multiplier, leva cur_s, leva s_win)
 {
-    std::string prompt = std::string(empty_box_line) + "\n" +
-                         "\t*\tМоля въведете сума за участие в играта  от 1 до  " +
-                         std::to_string(cur_s) + " : ";
-    return console::ask<int>(prompt, [&](int stake) { return stake >= 1 && stake <= cur_s; });
+    return stake <= (std::numeric_limits<leva>::max() - std::max(cur_s, s_win)) / multiplier;
+}
+
+leva ask_stake(leva cur_s, leva s_win, int multiplier)
+{
+    for (;;) {
+        std::cout << empty_box_line << std::endl;
+        std::cout << "\t*\tМоля въведете сума за участие в играта  от 1 до  " << cur_s << " : ";
+        auto stake = console::read_number<leva>();
+        if (!stake || *stake < 1 || *stake > cur_s) continue;
+        if (payable(*stake, multiplier, cur_s, s_win)) return *stake;
+        std::cout << "\n\t Този залог не може да бъде изплатен: въведете по-малък залог."
+                  << std::endl;
+    }
 }
 
 void spin(int i)
@@ -177,7 +195,7 @@ void announce(const std::array<banner_line, 5>& banner)
 }
 
 // One game of bet kind m_coice (1 to 4) against the purse cur_s (at least 1).
-void play_rulette(int m_coice, int& s_win, int& s_loose, int& cur_s)
+void play_rulette(int m_coice, leva& s_win, leva& s_loose, leva& cur_s)
 {
     int cust_number = 0, cust_color = 0, cust_chetno = 0, cust_big = 0;
     int cust_win = 0;
@@ -198,7 +216,9 @@ void play_rulette(int m_coice, int& s_win, int& s_loose, int& cur_s)
     std::cout << empty_box_line << std::endl;
     std::cout << star_line << std::endl;
 
-    int play_sum = ask_stake(cur_s);
+    // A number pays 35 times the stake, every other bet once.
+    const int multiplier = m_coice == 1 ? 35 : 1;
+    leva play_sum = ask_stake(cur_s, s_win, multiplier);
 
     std::cout << '\n' << empty_box_line << std::endl;
     std::cout << star_line << std::endl;
@@ -224,12 +244,9 @@ void play_rulette(int m_coice, int& s_win, int& s_loose, int& cur_s)
 
     int value = 0;
     std::from_chars(a.data(), a.data() + a.size(), value);
-    int payout = play_sum;
+    leva payout = multiplier * play_sum;
     switch (m_coice) {
-    case 1:
-        cust_win = value == cust_number;
-        payout = 35 * play_sum;
-        break;
+    case 1: cust_win = value == cust_number; break;
     case 2: cust_win = is_red == cust_color; break;
     case 3:
         cust_win = (value % 2 == 0 && cust_chetno == 1) || (value % 2 == 1 && cust_chetno == 0);
@@ -258,7 +275,7 @@ void nachalen_ekran()
     console::sleep_ms(12000);
 }
 
-void show(int suma_win, int suma_loose, int cur_sum, int tr)
+void show(leva suma_win, leva suma_loose, leva cur_sum, int tr)
 {
     console::clear_screen();
     console::write_lines(statistics_head, "\n");
@@ -271,7 +288,8 @@ void show(int suma_win, int suma_loose, int cur_sum, int tr)
 [[noreturn]] void menu()
 {
     console::clear_screen();
-    int cur_sum = 200, tr = 0, suma_win = 0, suma_loose = 0;
+    leva cur_sum = 200, suma_win = 0, suma_loose = 0;
+    int tr = 0;
     for (;;) {
         console::clear_screen();
         std::cout << menu_rule << std::endl;
