@@ -5,18 +5,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include <console/console.h>
+#include <console/files.h>
 #include <console/input.h>
 #include <console/text.h>
 
 namespace {
 
 constexpr const char* clients_file = "clients.txt";
-// A save is written here first and takes the old file's place only when whole.
-constexpr const char* new_clients_file = "clients.txt.new";
+// A damaged file is kept under this name at the first save after its load.
+constexpr const char* damaged_copy = "clients.txt.damaged";
 
 constexpr int name_chars = 19;
 // 19 characters of UTF-8, up to four bytes each, and the terminator.
@@ -70,6 +72,57 @@ void set_name(char (&field)[name_size], const std::string& word)
     field[kept.size()] = '\0';
 }
 
+// A NUL byte would end the name early, or leave it empty: the saved line
+// would then lose a field and the next load would read every record shifted.
+bool is_name(const std::string& word)
+{
+    return !word.empty() && word.find('\0') == std::string::npos;
+}
+
+// Asked again with its prompt until the word can be a name.
+std::string ask_name(std::string_view prompt)
+{
+    for (;;) {
+        std::cout << prompt;
+        std::string word = console::read_word();
+        if (is_name(word)) return word;
+    }
+}
+
+bool is_regular_or_missing(const char* file)
+{
+    std::error_code error;
+    auto status = std::filesystem::status(file, error);
+    return std::filesystem::is_regular_file(status) ||
+           status.type() == std::filesystem::file_type::not_found;
+}
+
+bool is_free(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(name, error).type() ==
+           std::filesystem::file_type::not_found;
+}
+
+// A fresh name beside clients.txt that no other file has, so that a file left
+// behind by an interrupted save can never block the next one.
+std::string fresh_name(std::string_view base)
+{
+    std::random_device random;
+    for (;;) {
+        std::string name = std::string(base) + "." + std::to_string(random() % 1000000000u);
+        if (is_free(name)) return name;
+    }
+}
+
+// The first of base, base.2, base.3 ... that no file has yet.
+std::string unused_name(std::string_view base)
+{
+    std::string name(base);
+    for (int n = 2; !is_free(name); ++n) name = std::string(base) + "." + std::to_string(n);
+    return name;
+}
+
 }  // namespace
 
 class ClientData {
@@ -89,12 +142,15 @@ public:
     void edit_client(client& p, int n);
     int del_client(client& p, int n);
     void output();
-    void save(std::ofstream& ostr);
+    void save(std::ofstream& ostr, const std::string& written_to);
     void load(std::ifstream& istr);
     // Frees every node; the register is empty afterwards.
     void clear();
 
 private:
+    // Where the damaged file that was loaded is kept at the next save; empty
+    // when the file loaded whole.
+    std::string keep_damaged;
     bool has_account(int account) const;
 };
 
@@ -123,10 +179,8 @@ client ClientData::input()
         if (!has_account(c.account)) break;
         std::cout << "\n Account already exist!" << std::endl;
     }
-    std::cout << "\n First name: ";
-    set_name(c.fname, console::read_word());
-    std::cout << "\n Last name: ";
-    set_name(c.lname, console::read_word());
+    set_name(c.fname, ask_name("\n First name: "));
+    set_name(c.lname, ask_name("\n Last name: "));
     c.ballance = console::ask<int>("\n Ballance: ");
     gp = c;
     return c;
@@ -174,10 +228,12 @@ void ClientData::output()
                   << q->key.ballance;
 }
 
-// ostr is open on the new file beside clients.txt. The old file is replaced
-// only once the new one is written and closed without error, so a save that
-// fails leaves it as it was, and says so instead of claiming success.
-void ClientData::save(std::ofstream& ostr)
+// ostr is open on a fresh file beside clients.txt, named written_to. The old
+// file is replaced only once the new one is written, closed and on the disk
+// without error, so a save that fails leaves it as it was, and says so
+// instead of claiming success. A damaged file that was loaded is first kept
+// under its own name, so that no record it held is lost.
+void ClientData::save(std::ofstream& ostr, const std::string& written_to)
 {
     bool created = ostr.is_open();
     ostr << number << std::endl;
@@ -187,43 +243,69 @@ void ClientData::save(std::ofstream& ostr)
              << q->key.ballance << std::endl;
     if (created) ostr.close();
 
+    bool saved = created && !ostr.fail() && console::sync_to_disk(written_to);
     std::error_code error;
-    if (created && !ostr.fail()) {
+    if (saved) {
         // The new file takes over the old one's permissions, so that a register
         // kept private stays private after a save.
-        std::error_code unknown;
-        auto old = std::filesystem::status(clients_file, unknown);
-        if (!unknown && std::filesystem::is_regular_file(old))
-            std::filesystem::permissions(new_clients_file, old.permissions(), unknown);
-        std::filesystem::rename(new_clients_file, clients_file, error);
+        auto old = std::filesystem::status(clients_file, error);
+        if (!error && std::filesystem::is_regular_file(old))
+            std::filesystem::permissions(written_to, old.permissions(), error);
+        error.clear();
     }
-    if (!created || ostr.fail() || error) {
-        if (created) std::filesystem::remove(new_clients_file, error);
+    if (saved && !keep_damaged.empty())
+        saved = std::filesystem::copy_file(clients_file, keep_damaged, error) &&
+                console::sync_to_disk(keep_damaged);
+    if (saved) {
+        std::filesystem::rename(written_to, clients_file, error);
+        saved = !error;
+    }
+    if (!saved) {
+        if (created) std::filesystem::remove(written_to, error);
         std::cout << " File is not saved: " << clients_file
                   << " could not be written, it is left as it was." << std::endl;
         return;
     }
+    // The rename itself reaches the disk with the folder.
+    console::sync_to_disk(std::filesystem::absolute(clients_file, error).parent_path());
+    if (!keep_damaged.empty())
+        std::cout << " The damaged file is kept as " << keep_damaged << "." << std::endl;
+    keep_damaged.clear();
     std::cout << " Saved information for " << number << " clients. ";
     std::cout << "\n\t\t-------------------- File is saved! ----------------" << std::endl;
 }
 
-// A damaged file gives the records that can be read whole up to the first bad
-// one, never more than its count, and the count shown is of those.
+// The records that can be read whole are loaded, up to the first bad one and
+// never more than the count. Whatever else the file holds is not lost: the
+// load says where the damage starts, and the next save keeps the file.
 void ClientData::load(std::ifstream& istr)
 {
     int count = 0;
-    if (!(istr >> count)) count = 0;
+    bool counted = static_cast<bool>(istr >> count);
+    bool whole = true;
     int loaded = 0;
-    for (; loaded < count; ++loaded) {
+    for (; counted && loaded < count; ++loaded) {
         client c{};
         std::string fname, lname;
-        if (!(istr >> c.account >> fname >> lname >> c.ballance)) break;
+        if (!(istr >> c.account >> fname >> lname >> c.ballance) || !is_name(fname) ||
+            !is_name(lname)) {
+            whole = false;
+            break;
+        }
         set_name(c.fname, fname);
         set_name(c.lname, lname);
         push(first, last, c);
         ++number;
     }
+    // What was not loaded must be nothing but white space.
+    istr.clear();
+    if (istr.is_open() && whole && !(istr >> std::ws).eof()) whole = false;
     std::cout << "\nClients loaded: " << loaded << " clients. ";
+    if (whole) return;
+    keep_damaged = unused_name(damaged_copy);
+    std::cout << "\n The file is damaged at record " << loaded + 1
+              << ": the records after it were not loaded. The next save keeps the file as "
+              << keep_damaged << ".";
 }
 
 namespace {
@@ -245,7 +327,11 @@ constexpr std::string_view rule = "---------------------------------------------
 
 void start_up(ClientData& ob)
 {
-    std::ifstream ff(clients_file);
+    // Only a regular file is read: opening a FIFO would wait for a writer
+    // forever. Anything else counts as no file.
+    std::ifstream ff;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(clients_file, error)) ff.open(clients_file);
     ff.seekg(0, std::ios::end);
     std::streamoff end = ff.tellg();
     // What is no regular file (a directory) reports no size that fits.
@@ -281,10 +367,8 @@ void edit_screen(ClientData& ob)
     std::cout << "\n Enter data for new client:" << std::endl;
     client p{};
     p.account = n;
-    std::cout << "\n First name: ";
-    set_name(p.fname, console::read_word());
-    std::cout << "\n Last name: ";
-    set_name(p.lname, console::read_word());
+    set_name(p.fname, ask_name("\n First name: "));
+    set_name(p.lname, ask_name("\n Last name: "));
     p.ballance = console::ask<int>("\n Ballance: ");
     ob.edit_client(p, n);
 }
@@ -311,8 +395,19 @@ void list_screen(ClientData& ob)
 void save_screen(ClientData& ob)
 {
     console::clear_screen();
-    std::ofstream ff(new_clients_file, std::ios::out | std::ios::trunc);
-    ob.save(ff);
+    // Writing the file in place would fail on what is no regular file and on
+    // a file that cannot be written: the save keeps that meaning.
+    std::error_code error;
+    if (!is_regular_or_missing(clients_file) ||
+        (std::filesystem::exists(clients_file, error) &&
+         !std::ofstream(clients_file, std::ios::out | std::ios::app))) {
+        std::cout << " File is not saved: " << clients_file
+                  << " could not be written, it is left as it was." << std::endl;
+        return;
+    }
+    std::string written_to = fresh_name(clients_file);
+    std::ofstream ff(written_to, std::ios::out | std::ios::trunc);
+    ob.save(ff, written_to);
 }
 
 }  // namespace

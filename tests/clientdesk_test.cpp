@@ -2,6 +2,7 @@
 // recording console. Every test runs in a directory of its own.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <utility>
 
 #include <algorithm>
@@ -12,11 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/run.h"
+#include "support/suite.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 const std::string cls = "⟦cls⟧", pause = "⟦pause⟧";
 
@@ -308,15 +310,19 @@ TEST_F(ClientDesk, ASaveThatCannotReplaceTheFileIsReportedAsFailed)
     EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
 }
 
-TEST_F(ClientDesk, ASaveThatCannotWriteItsNewFileIsReportedAsFailed)
+TEST_F(ClientDesk, WhatAnInterruptedSaveLeftBehindDoesNotBlockTheNext)
 {
     write_clients(three_clients);
     fs::create_directory(dir / "clients.txt.new");
+    suite::write_file(dir / "clients.txt.tmp", "stale");
+    fs::permissions(dir / "clients.txt.tmp", fs::perms::owner_read);
     auto t = desk("3\n1001\n5\n6\n");
     expect_run(t, start(three_clients, 3) + menu + delete_screen("Boris\nVera\n", true, 1001) +
-                      menu + not_saved + menu + pause);
-    EXPECT_EQ(suite::read_file(clients()), three_clients);
-    EXPECT_TRUE(fs::is_directory(dir / "clients.txt.new"));
+                      menu + saved(2) + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()),
+              file_of({"1002 Boris Petrov -20", "1003 Vera Koleva 7300"}));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"clients.txt", "clients.txt.new", "clients.txt.tmp"}));
 }
 
 // The file size limit stops a write part-way, as a full disk would.
@@ -328,7 +334,8 @@ public:
         rlimit limited = old_;
         limited.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limited);
-        old_handler_ = ::signal(SIGXFSZ, SIG_IGN);  // a write past it fails instead
+        // The program itself must turn a write past the limit into an error.
+        old_handler_ = ::signal(SIGXFSZ, SIG_DFL);
     }
     ~FileSizeLimit()
     {
@@ -414,44 +421,132 @@ TEST_F(ClientDesk, AFullRegisterSaysSoAndLeavesTheNewClientOut)
     }
 }
 
+// The one line a load adds when the file is damaged at record `at`.
+std::string damaged(int at, const std::string& copy = "clients.txt.damaged")
+{
+    return "\n The file is damaged at record " + std::to_string(at) +
+           ": the records after it were not loaded. The next save keeps the file as " + copy + ".";
+}
+
+std::string kept_as(const std::string& copy)
+{
+    return cls + " The damaged file is kept as " + copy + ".\n";
+}
+
 TEST_F(ClientDesk, ADamagedFileGivesTheWholeRecordsBeforeTheFirstBadOne)
 {
     struct Case {
         std::string contents;
         std::vector<std::string> loaded;
+        int damaged_at;  // 0: the file is whole
     } cases[] = {
-        {"3\n1001 Ana Ilieva 500\n", {"1001 Ana Ilieva 500"}},
-        {"2\n1001 Ana Ilieva 500\n1002 Boris Pet", {"1001 Ana Ilieva 500"}},
-        {"2\n1001 Ana Ilieva 500\n1002 Boris Petrov", {"1001 Ana Ilieva 500"}},
+        {"3\n1001 Ana Ilieva 500\n", {"1001 Ana Ilieva 500"}, 2},
+        {"2\n1001 Ana Ilieva 500\n1002 Boris Pet", {"1001 Ana Ilieva 500"}, 2},
+        {"2\n1001 Ana Ilieva 500\n1002 Boris Petrov", {"1001 Ana Ilieva 500"}, 2},
         {"3\n1001 Ana Ilieva 500\nx1002 Boris Petrov -20\n1003 Vera Koleva 7300\n",
-         {"1001 Ana Ilieva 500"}},
-        {"2\n1001 Ana Ilieva 99999999999\n1002 Boris Petrov -20\n", {}},
-        {"2\n1001 Ana Ilieva 500\n1002 Boris Petrov\n", {"1001 Ana Ilieva 500"}},
-        {"-2\n1001 Ana Ilieva 500\n", {}},
+         {"1001 Ana Ilieva 500"},
+         2},
+        {"2\n1001 Ana Ilieva 99999999999\n1002 Boris Petrov -20\n", {}, 1},
+        {"2\n1001 Ana Ilieva 500\n1002 Boris Petrov\n", {"1001 Ana Ilieva 500"}, 2},
+        {"-2\n1001 Ana Ilieva 500\n", {}, 1},
         {"2000000000\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n",
-         {"1001 Ana Ilieva 500", "1002 Boris Petrov -20"}},
-        {"99999999999\n1001 Ana Ilieva 500\n", {}},
-        {"three\n1001 Ana Ilieva 500\n", {}},
-        {"\n \n", {}},
-        // More records than the count: the count is what the file holds.
-        {"1\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n", {"1001 Ana Ilieva 500"}},
+         {"1001 Ana Ilieva 500", "1002 Boris Petrov -20"},
+         3},
+        {"99999999999\n1001 Ana Ilieva 500\n", {}, 1},
+        {"three\n1001 Ana Ilieva 500\n", {}, 1},
+        {"\n \n", {}, 0},
+        {"-1\n", {}, 0},
+        // More records than the count: those after it are not lost either.
+        {"1\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n", {"1001 Ana Ilieva 500"}, 2},
+        // A NUL byte can be no part of a name.
+        {"2\n1001 \0 Ilieva 500\n1002 Boris Petrov -20\n"s, {}, 1},
+        {"2\n1001 Ana Ilieva 500\n1002 Bo\0ris Petrov -20\n"s, {"1001 Ana Ilieva 500"}, 2},
         // Names are cut to 19 characters, not to 19 bytes.
         {"1\n1001 ABCDEFGHIJKLMNOPQRSTUVWXYZ Ilieva 500\n",
-         {"1001 ABCDEFGHIJKLMNOPQRS Ilieva 500"}},
+         {"1001 ABCDEFGHIJKLMNOPQRS Ilieva 500"},
+         0},
         {"1\n1001 Благовестаанастасия Абвгдежзийклмнопрстуфхцчшщъьюя 5\n",
-         {"1001 Благовестаанастасия Абвгдежзийклмнопрст 5"}},
+         {"1001 Благовестаанастасия Абвгдежзийклмнопрст 5"},
+         0},
     };
     for (const auto& c : cases) {
         suite::TempDir own;
         suite::write_file(own / "clients.txt", c.contents);
         suite::Options options;
         options.directory = own.path();
-        auto t = suite::run("clientdesk", "4\n5\n6\n", options);
-        expect_run(t, start(c.contents, static_cast<int>(c.loaded.size())) + menu +
-                          list_screen(c.loaded) + menu + saved(static_cast<int>(c.loaded.size())) +
-                          menu + pause);
+        auto t = suite::run("clientdesk", "4\n5\n5\n6\n", options);
+        ASSERT_TRUE(suite::finished(t));
+        const int n = static_cast<int>(c.loaded.size());
+        const std::string first_save =
+            c.damaged_at ? kept_as("clients.txt.damaged") + saved(n).substr(cls.size()) : saved(n);
+        expect_run(t, start(c.contents, n) + (c.damaged_at ? damaged(c.damaged_at) : "") + menu +
+                          list_screen(c.loaded) + menu + first_save + menu + saved(n) + menu +
+                          pause);
         EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(c.loaded)) << c.contents;
+        if (c.damaged_at)
+            EXPECT_EQ(suite::read_file(own / "clients.txt.damaged"), c.contents);
+        else
+            EXPECT_FALSE(fs::exists(own / "clients.txt.damaged")) << c.contents;
     }
+}
+
+TEST_F(ClientDesk, ADamagedRecordInTheMiddleLosesNothingAtTheNextSave)
+{
+    const std::string contents =
+        "3\n1001 Ana Ilieva 500\n1002 Boris Petrov abc\n1003 Vera Koleva 7300\n";
+    write_clients(contents);
+    suite::write_file(dir / "clients.txt.damaged", "an older copy");
+    auto t = desk("5\n6\n");
+    const std::string copy = "clients.txt.damaged.2";
+    expect_run(t, start(contents, 1) + damaged(2, copy) + menu + kept_as(copy) +
+                      saved(1).substr(cls.size()) + menu + pause);
+    EXPECT_EQ(suite::read_file(dir / copy), contents);
+    EXPECT_EQ(suite::read_file(dir / "clients.txt.damaged"), "an older copy");
+    EXPECT_EQ(suite::read_file(clients()), file_of({"1001 Ana Ilieva 500"}));
+}
+
+TEST_F(ClientDesk, ATypedNameIsNeverEmptyNorHoldsANul)
+{
+    // One NUL as a first name, then one inside a name: both asked again.
+    const std::string input =
+        "1\n5\n\0\nJo\0hn\nJohn\nSmith\n100\n"s + "1\n6\nAna\nIlieva\n7\n5\n6\n";
+    auto t = desk(input);
+    const std::string asked_again =
+        cls + entry + "\n First name: \n First name: " + names_and_balance;
+    expect_run(
+        t, no_file_start + menu + asked_again + menu + add_screen + menu + saved(2) + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), file_of({"5 John Smith 100", "6 Ana Ilieva 7"}));
+
+    t = desk("4\n6\n");
+    expect_run(t, start(file_of({"5 John Smith 100", "6 Ana Ilieva 7"}), 2) + menu +
+                      list_screen({"5 John Smith 100", "6 Ana Ilieva 7"}) + menu + pause);
+}
+
+TEST_F(ClientDesk, OnlyARegularFileIsReadOrReplaced)
+{
+    ASSERT_EQ(::mkfifo(clients().c_str(), 0600), 0);
+    auto t = desk("5\n6\n");
+    ASSERT_TRUE(suite::finished(t));  // a FIFO opened for reading would wait forever
+    expect_run(t, no_file_start + menu + not_saved + menu + pause);
+    EXPECT_TRUE(fs::is_fifo(clients()));
+    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+}
+
+TEST_F(ClientDesk, AReadOnlyFileIsLeftAloneAndTheSaveSaysSo)
+{
+    // As another user, in a folder anybody may write: only the file is closed.
+    write_clients(three_clients);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(clients(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    suite::Options options;
+    options.directory = dir.path();
+    options.user = 65534;
+    auto t = suite::run("clientdesk", "3\n1001\n5\n6\n", options);
+    expect_run(t, start(three_clients, 3) + menu + delete_screen("Boris\nVera\n", true, 1001) +
+                      menu + not_saved + menu + pause);
+    EXPECT_EQ(suite::read_file(clients()), three_clients);
+    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
 }
 
 TEST_F(ClientDesk, TypedNamesKeepAtMostNineteenCharacters)

@@ -119,6 +119,8 @@ Transcript run_process(const std::filesystem::path& executable, std::string_view
         ::dup2(out.fd[1], STDOUT_FILENO);
         ::dup2(err.fd[1], STDERR_FILENO);
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
+        if (options.user && (::setgid(*options.user) != 0 || ::setuid(*options.user) != 0))
+            ::_exit(126);
         for (const auto& [name, value] : options.environment)
             ::setenv(name.c_str(), value.c_str(), 1);
         if (options.fixed_time) {

@@ -49,6 +49,8 @@ struct Options {
     // The program's clock stands still at this time (seconds since 1970), so
     // that a draw it seeds from the time is the same in every run.
     std::optional<long long> fixed_time;
+    // Run as this user (a test running as root gives up its rights).
+    std::optional<unsigned> user;
 };
 
 // Splits a recording into text and markers.
