@@ -1,7 +1,7 @@
 // scorematrix: four marks for each of three students, read into a table, and
-// each student's mean. The table goes to every function as a two-dimensional
-// array: the function receives the address of its first row, so it works on
-// main's own table, and only the number of columns has to be written in.
+// each student's mean. A two-dimensional array parameter such as
+// `float ma[][columns]` is a pointer to rows of four floats: every function
+// works on main's own table, and only the length of a row is part of its type.
 #include <iomanip>
 #include <iostream>
 #include <string>
@@ -23,8 +23,7 @@ void ReadMatrix(float ma[][columns])
     std::cout << "\n Въвеждане на оценки (от 2 до 6) на студенти ";
     for (int r = 0; r < rows; ++r) {
         std::cout << "\n\n--------------------------------------------";
-        std::cout << "\n Данни за студент " << r + 1 << ": "
-                  << "\n";
+        std::cout << "\n Данни за студент " << r + 1 << ": \n";
         for (int c = 0; c < columns; ++c) {
             std::string prompt = " Въведете оценка " + std::to_string(c + 1) + ": ";
             ma[r][c] = console::ask<float>(prompt, is_mark);
