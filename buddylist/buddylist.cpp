@@ -68,7 +68,8 @@ constexpr std::array<operator_group, 3> operator_groups{{
     {"\n\n Приятели с мобилни телефони Telenor - 089.......:", "089"},
 }};
 
-// Keeps the first characters of text that fit the field, never half of one.
+// Keeps as many whole characters of text as the field was sized for (the
+// inverse of field_size): a longer text is cut, never half a character.
 template <std::size_t size>
 void store(char (&field)[size], std::string_view text)
 {
@@ -87,7 +88,8 @@ int read_between(int lowest, int highest)
     }
 }
 
-bool is_entered(const friends* fri, int i)
+// Whether record i's number is already the number of an earlier record.
+bool tel_taken(const friends* fri, int i)
 {
     for (int k = i - 1; k >= 0; --k)
         if (std::strcmp(fri[k].tel, fri[i].tel) == 0) return true;
@@ -131,7 +133,7 @@ void input_fri(friends* fri)
             tel = console::read_word();
         } while (console::character_count(tel) != tel_chars);
         store(fri[i].tel, tel);
-        if (is_entered(fri, i)) {
+        if (tel_taken(fri, i)) {
             std::cout << "\n\t Този номер вече е въведен! Въведете друг! \n";
             continue;
         }
