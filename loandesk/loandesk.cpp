@@ -138,7 +138,7 @@ auto within(T lowest, T highest)
     return [=](T value) { return value >= lowest && value <= highest; };
 }
 
-// A menu number is read again without a word until it is in range.
+// A menu number is read again, with nothing written, until it is in range.
 int read_choice(int lowest, int highest) { return console::ask<int>("", within(lowest, highest)); }
 
 const currency& currency_of(int number) { return currencies[static_cast<std::size_t>(number - 1)]; }

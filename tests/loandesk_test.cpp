@@ -20,7 +20,7 @@ const std::string cls = marker("cls"), pause = marker("pause"), wait = marker("s
 
 std::string typed(std::string_view text) { return suite::typed(text, 35); }
 
-// ---- The screens, written out ------------------------------------------
+// ---- The screens, written out ---------------------------------------------
 
 const std::string welcome =
     "\n\tОнлайн банка\n\n\t   Програма за онлайн банка \n\t   Програмата дава възможност за "
@@ -40,25 +40,20 @@ const std::string menu = cls + marker("color 0E") + typed(menu_text);
 const std::string exit_screen =
     cls + "Изготвил: Тодо Кесаров, специалност ДРП, гр. 6а, ф.н. 58314092\n\n" + pause;
 
-const std::string terms =
-    cls + wait +
-    suite::lines(
-        {
-            "\tУсловия за теглене на заем\n\n",
-            "\t   Изберете размера на заема\n",
-            "\t   Времето за изплащане\n",
-            "\t   Лихвата се начислява за всеки месец\n\n",
-            "\t   При заем до (1000 BGN), (607.35 USD), (511.22 EUR) \n ",
-            "          лихва 2%\n\n",
-            "\t   При заем до (10 000 BGN), (6 073.50 USD), (5 112.24 EUR) \n ",
-            "          лихва 1,6%\n\n",
-            "\t   За заем над (10 000 BGN), (6 073.50 USD), (5 112.24 EUR) \n ",
-            "          лихва 1.3%\n\n\n",
-            "   1. Продължете\n\n",
-            "   2. Връщане към главното меню\n\n ",
-            "   Въведете вашия избор: ",
-        },
-        "");
+const std::string terms = cls + wait +
+                          "\tУсловия за теглене на заем\n\n"
+                          "\t   Изберете размера на заема\n"
+                          "\t   Времето за изплащане\n"
+                          "\t   Лихвата се начислява за всеки месец\n\n"
+                          "\t   При заем до (1000 BGN), (607.35 USD), (511.22 EUR) \n "
+                          "          лихва 2%\n\n"
+                          "\t   При заем до (10 000 BGN), (6 073.50 USD), (5 112.24 EUR) \n "
+                          "          лихва 1,6%\n\n"
+                          "\t   За заем над (10 000 BGN), (6 073.50 USD), (5 112.24 EUR) \n "
+                          "          лихва 1.3%\n\n\n"
+                          "   1. Продължете\n\n"
+                          "   2. Връщане към главното меню\n\n "
+                          "   Въведете вашия избор: ";
 
 const std::string currency_question = cls + wait +
                                       "\n\tИзберете в каква валута ще теглите, \n"
@@ -201,7 +196,7 @@ void expect_run(const suite::Transcript& t, const std::vector<std::string>& scre
     EXPECT_EQ(t.errors, "");
 }
 
-// ---- Start, menu and exit ------------------------------------------------
+// ---- Start, menu and exit -------------------------------------------------
 
 TEST(LoandeskStart, TypesTheWelcomeAndTheMenuThenEntryFourEndsWithStatusOne)
 {
@@ -231,7 +226,7 @@ TEST(LoandeskTerms, ReadsAgainSilentlyAndGoesBackWithTheAccountUnchanged)
                   });
 }
 
-// ---- Loans -------------------------------------------------------------------
+// ---- Loans ----------------------------------------------------------------
 
 struct LoanCase {
     const Currency& currency;
@@ -328,7 +323,7 @@ TEST(LoandeskLoans, AmountsJustOutsideTheLimitsOfEachCurrencyAreAskedAgain)
     }
 }
 
-// ---- Deposits and the account view --------------------------------------
+// ---- Deposits and the account view ----------------------------------------
 
 TEST(LoandeskDeposits, AddUpInTheirCurrencyAndTheViewConvertsTheBalance)
 {
@@ -363,7 +358,7 @@ TEST(LoandeskAccount, AsksAgainForTheCurrency)
     expect_run(desk("3\n0\n4\nx\n2\n"), {account(" USD", "0", "0", 4)});
 }
 
-// ---- End of input --------------------------------------------------------
+// ---- End of input ---------------------------------------------------------
 
 TEST(LoandeskEndOfInput, AtAnyQuestionEndsTheRunWithStatusZero)
 {
