@@ -26,6 +26,7 @@ TABLE = [
     ("shapecalc", "6\n", False),  # the typed menu, then the exit pause
     ("pulsemon", "1\n8\n", False),  # 40 beats a minute, then the exit
     ("wheelbet", "1\n17\n100\n2\n1\n50\n9\n", True),  # rules, two spins, the exit
+    ("loandesk", "4\n", False),  # the typed welcome and menu, then the exit
 ]
 
 MARKER = re.compile(r"\u27e6(?:sleep (\d+)|beep \d+ (\d+))\u27e7")
