@@ -143,10 +143,16 @@ int read_key()
     return platform::read_key();
 }
 
+// Looked up in the working directory, then beside the program. Found in
+// neither, or not a regular file (loading a FIFO would hang), it is silence.
 void play_sound_async(std::string_view file)
 {
     ready();
-    platform::play_wave(file);
+    std::error_code error;
+    std::filesystem::path wave(file);
+    if (!std::filesystem::is_regular_file(wave, error) && wave.is_relative())
+        wave = platform::program_directory() / wave;
+    if (std::filesystem::is_regular_file(wave, error)) platform::play_wave(wave.string());
 }
 
 }  // namespace console

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string_view>
 
 #include "core/colours.h"
@@ -51,5 +52,8 @@ void request_width(int columns);
 void start_tone(int frequency_hz, int duration_ms);
 // Starts a wave file in place of one still playing; returns at once.
 void play_wave(std::string_view file);
+
+// The folder holding the running program, or an empty path where it cannot be told.
+std::filesystem::path program_directory();
 
 }  // namespace console::platform
