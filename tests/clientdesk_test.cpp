@@ -352,6 +352,7 @@ private:
 
 TEST_F(ClientDesk, ASaveCutShortPartWayKeepsTheOldFileWhole)
 {
+    if (suite::windows_build()) GTEST_SKIP() << "Windows has no file-size limit";
     write_clients(three_clients);  // 66 bytes
     suite::Transcript t;
     {
@@ -368,6 +369,7 @@ TEST_F(ClientDesk, ASaveCutShortPartWayKeepsTheOldFileWhole)
 // permissions, so that a register only its owner may read stays so.
 TEST_F(ClientDesk, ASaveKeepsThePermissionsOfTheFileItReplaces)
 {
+    if (suite::windows_build()) GTEST_SKIP() << "Windows files have no POSIX permissions";
     write_clients(three_clients);
     fs::permissions(clients(), fs::perms::owner_read | fs::perms::owner_write);
     auto t = desk("3\n1002\n5\n6\n");
@@ -534,6 +536,7 @@ TEST_F(ClientDesk, OnlyARegularFileIsReadOrReplaced)
 
 TEST_F(ClientDesk, AReadOnlyFileIsLeftAloneAndTheSaveSaysSo)
 {
+    if (suite::windows_build()) GTEST_SKIP() << "wine runs as one user only";
     // As another user, in a folder anybody may write: only the file is closed.
     write_clients(three_clients);
     fs::permissions(dir.path(), fs::perms::all);

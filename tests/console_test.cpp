@@ -181,6 +181,11 @@ TEST(AnsiSequences, ColorCodesFollowTheConsoleCommand)
 // On a pseudo-terminal, as a person would use the program.
 class TerminalConsole : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    }
+
     static bool line_mode_with_echo(const termios& t)
     {
         return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);

@@ -183,9 +183,8 @@ Score counted(Score s, Outcome o)
 // The computer's first n hands in every run.
 std::vector<int> computer_hands(int n)
 {
-    std::srand(1);
     std::vector<int> hands;
-    for (int i = 0; i < n; ++i) hands.push_back(std::rand() % 3 + 1);
+    for (int drawn : suite::c_rand(1, n)) hands.push_back(drawn % 3 + 1);
     return hands;
 }
 
@@ -347,7 +346,8 @@ TEST(HandgameScreens, AThemeSetsItsAttributeForTheRestOfTheRun)
 
 // ---- Sound through the terminal build ----------------------------------
 
-constexpr bool built_with_sound = sizeof(SOUND_LIBRARY) > 1;
+// A Windows build always sounds, through the system.
+const bool built_with_sound = sizeof(SOUND_LIBRARY) > 1 || suite::windows_build();
 #define REQUIRE_SOUND() \
     if (!built_with_sound) GTEST_SKIP() << "built without an audio library (install libsdl2-dev)"
 
@@ -482,6 +482,7 @@ const fs::path built_sounds = suite::terminal_program("handgame").parent_path();
 TEST(HandgameSound, ARoundWonSoundsTheWinWaveBesideTheProgram)
 {
     REQUIRE_SOUND();
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     Samples win = signature(wave_samples(built_sounds / "win.wav"));
     Samples lose = signature(wave_samples(built_sounds / "lose.wav"));
     ASSERT_FALSE(win.empty());
@@ -515,6 +516,7 @@ TEST(HandgameSound, ARoundWonSoundsTheWinWaveBesideTheProgram)
 TEST(HandgameSound, TheWorkingDirectoryComesFirstThenTheProgramsFolder)
 {
     REQUIRE_SOUND();
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::TempDir dir;
     // A welcome of the test's own: half a second of a sawtooth.
     Samples sawtooth;

@@ -558,6 +558,7 @@ TEST(PulsemonFrames, EveryScreenLineIsSixtyThreeColumnsWide)
 
 TEST(PulsemonOnATerminal, InfoPagesContinueOnOneKeyPressWithoutEnter)
 {
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::PtySession session(suite::terminal_program("pulsemon"));
     ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
     session.send("7\n");

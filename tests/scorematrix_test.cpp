@@ -129,6 +129,7 @@ TEST(ScoreMatrix, EndsQuietlyWhenTheInputEnds)
 
 TEST(ScoreMatrixOnATerminal, HoldsTheTableUntilAKeyIsPressed)
 {
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::PtySession session(suite::terminal_program("scorematrix"));
     ASSERT_TRUE(session.wait_for(" Въведете оценка 1: ")) << session.output();
     for (int mark = 0; mark < 12; ++mark) session.send("5\r");

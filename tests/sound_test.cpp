@@ -33,8 +33,9 @@ constexpr double pi = 3.14159265358979323846;
 constexpr int tone_peak = 9830;  // the backend's tone level, 0.3 of full scale
 
 constexpr bool built_with_sound = sizeof(SOUND_LIBRARY) > 1;
-#define REQUIRE_SOUND() \
-    if (!built_with_sound) GTEST_SKIP() << "built without an audio library (install libsdl2-dev)"
+#define REQUIRE_SOUND()                                                                            \
+    if (!built_with_sound) GTEST_SKIP() << "built without an audio library (install libsdl2-dev)"; \
+    if (suite::windows_build()) GTEST_SKIP() << "a Windows build sounds through the system"
 
 using Samples = std::vector<std::int16_t>;
 
@@ -393,6 +394,7 @@ const std::vector<std::string> interrupted_ops = {"color:1E", "beep:440:50", "sa
 
 TEST(CtrlC, DuringABeepEndsTheProgramWithTheTerminalRestored)
 {
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     for (bool with_device : {true, false}) {
         SCOPED_TRACE(with_device ? "capturing device" : "machine default");
         suite::TempDir dir;
@@ -416,6 +418,7 @@ TEST(CtrlC, DuringABeepEndsTheProgramWithTheTerminalRestored)
 // before the audio starts; SIGINT must still end the program.
 TEST(CtrlC, InterruptEndsAProgramWithoutATerminal)
 {
+    if (suite::windows_build()) GTEST_SKIP() << "a Windows program has no SIGINT";
     suite::TempDir dir;
     DiskDriver driver(dir);
     int out[2];

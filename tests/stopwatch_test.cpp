@@ -57,6 +57,7 @@ TEST(Stopwatch, AKeyPressedAtOnceShowsNoWholeSecond)
 
 TEST(StopwatchOnATerminal, CountsTheWholeSecondsUntilTheKey)
 {
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     auto launched = steady_clock::now();
     suite::PtySession session(suite::terminal_program("stopwatch"));
     const std::string waiting =

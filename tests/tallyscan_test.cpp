@@ -122,6 +122,7 @@ TEST(Tallyscan, EndOfInputAtThePromptEndsTheProgram)
 // of a billion numbers still runs, even with the output going to a file.
 TEST(Tallyscan, TheEchoOfTheLargestNumberIsShownBeforeItsCountEnds)
 {
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::TempDir dir;
     const auto screen = dir / "screen.txt";
     suite::PtySession session(suite::terminal_program("tallyscan"), {}, screen);

@@ -611,6 +611,7 @@ const std::string refused_stake =
 
 TEST(WheelbetLuckyRun, FiveAllInNumberWinsGiveAPurseBeyondAnInt)
 {
+    if (suite::windows_build()) GTEST_SKIP() << "wine cannot hold a Windows program's clock";
     const HeldDraw draw = held_draw_on_a_number();
     suite::Options options = quick();
     options.fixed_time = draw.second;
@@ -633,6 +634,7 @@ TEST(WheelbetLuckyRun, FiveAllInNumberWinsGiveAPurseBeyondAnInt)
 
 TEST(WheelbetLuckyRun, AStakeWhoseWinCouldNotBeHeldIsAskedAgain)
 {
+    if (suite::windows_build()) GTEST_SKIP() << "wine cannot hold a Windows program's clock";
     // Ten all-in wins make 200 * 36^10; the eleventh all-in win would pass
     // 64 bits, so that stake is refused, and the largest payable one is not.
     const HeldDraw draw = held_draw_on_a_number();

@@ -11,12 +11,19 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "run.h"
+
 namespace suite {
 
 PtySession::PtySession(const std::filesystem::path& executable,
                        const std::vector<std::string>& arguments,
                        const std::filesystem::path& stdout_to)
 {
+    // It would run this build's program, not the Windows one under test.
+    if (windows_build())
+        ADD_FAILURE() << "a test on a pseudo-terminal skips for a Windows build (suite::needs_pty)";
     winsize size{};
     size.ws_row = 40;
     size.ws_col = 120;

@@ -98,6 +98,25 @@ std::filesystem::path terminal_program(std::string_view program)
     return std::filesystem::path(SUITE_BUILD_DIR) / "bin" / program;
 }
 
+bool windows_build()
+{
+    const char* folder = std::getenv("SUITE_WINDOWS_BUILD");
+    return folder && *folder;
+}
+
+namespace {
+
+// The command that runs an executable: itself, or its Windows twin.
+std::vector<std::string> command_for(const std::filesystem::path& executable)
+{
+    auto inside = executable.lexically_relative(SUITE_BUILD_DIR);
+    if (!windows_build() || inside.empty() || *inside.begin() == "..") return {executable};
+    auto twin = std::filesystem::path(std::getenv("SUITE_WINDOWS_BUILD")) / inside;
+    return {"wine", twin.string() + ".exe"};
+}
+
+}  // namespace
+
 Transcript run(std::string_view program, std::string_view input, const Options& options)
 {
     return run_process(trace_program(program), input, options);
@@ -131,11 +150,12 @@ Transcript run_process(const std::filesystem::path& executable, std::string_view
             std::string relaxed = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
             ::setenv("ASAN_OPTIONS", relaxed.c_str(), 1);
         }
-        std::vector<std::string> args = options.arguments;
-        std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+        std::vector<std::string> args = command_for(executable);
+        args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+        std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        ::execv(executable.c_str(), argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(in.take(0));

@@ -66,9 +66,20 @@ Transcript run_terminal(std::string_view program, std::string_view input,
 std::filesystem::path trace_program(std::string_view program);
 std::filesystem::path terminal_program(std::string_view program);
 
-// Runs any executable; used by the two above.
+// Runs any executable; used by the two above. Where the environment names
+// a Windows build of the suite in SUITE_WINDOWS_BUILD, an executable of this
+// build is run as its twin there (the same path under that folder, with
+// ".exe"), through wine: the same tests, on the Windows platform.
 Transcript run_process(const std::filesystem::path& executable, std::string_view input,
                        const Options& options);
+
+// Whether the programs run are a Windows build's, through wine. What wine
+// cannot give them (a pseudo-terminal as their console, a clock held still,
+// another user, POSIX permissions) is not tested then.
+bool windows_build();
+
+// The reason a test skips for a Windows build: it needs a pseudo-terminal.
+inline constexpr std::string_view needs_pty = "a pseudo-terminal cannot be a Windows console";
 
 // A fresh, empty directory for one test, removed when the object goes.
 class TempDir {

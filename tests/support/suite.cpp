@@ -1,6 +1,8 @@
 #include "support/suite.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
 
 namespace suite {
@@ -14,6 +16,23 @@ std::size_t character_length(std::string_view text, std::size_t at)
 }
 
 }  // namespace
+
+std::vector<int> c_rand(unsigned seed, std::size_t n)
+{
+    std::vector<int> drawn;
+    if (windows_build()) {
+        // The runtime's documented linear congruential generator.
+        std::uint32_t state = seed;
+        for (std::size_t i = 0; i < n; ++i) {
+            state = state * 214013u + 2531011u;
+            drawn.push_back(static_cast<int>(state >> 16 & 0x7FFF));
+        }
+        return drawn;
+    }
+    std::srand(seed);
+    for (std::size_t i = 0; i < n; ++i) drawn.push_back(std::rand());
+    return drawn;
+}
 
 std::string marker(std::string_view name) { return "⟦" + std::string(name) + "⟧"; }
 

@@ -24,6 +24,11 @@ std::string typed(std::string_view text, int delay_ms);
 // The rows joined, each followed by `ending`.
 std::string lines(const std::vector<std::string>& rows, std::string_view ending = "\n");
 
+// The first n numbers std::rand() gives after std::srand(seed) in the
+// programs under test: glibc's generator, or the Microsoft C runtime's for
+// a Windows build.
+std::vector<int> c_rand(unsigned seed, std::size_t n);
+
 // How many characters (not bytes) a UTF-8 text holds.
 std::size_t characters(std::string_view text);
 
