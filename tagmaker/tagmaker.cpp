@@ -3,7 +3,8 @@
 // more for as long as the user answers y.
 //
 // The names are only shown: no file is opened or created under them, so the
-// race between choosing a name and creating its file never arises.
+// race the linker warns of, another process taking the name between its
+// choice and the file's creation, never arises.
 #include <cstdio>
 #include <cstring>
 #include <iostream>
