@@ -4,9 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <langinfo.h>
-#include <locale.h>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,21 +231,11 @@ TEST(TerminalConsoleOnAPipe, ReadersTakeTheirInputWithoutEcho)
     }
 }
 
-// The decimal point of the Bulgarian locale, or nothing where it is not installed.
-std::optional<std::string> bulgarian_decimal_point()
-{
-    locale_t bulgarian = ::newlocale(LC_ALL_MASK, "bg_BG.UTF-8", locale_t{});
-    if (!bulgarian) return std::nullopt;
-    std::string point = ::nl_langinfo_l(RADIXCHAR, bulgarian);
-    ::freelocale(bulgarian);
-    return point;
-}
-
 // The Bulgarian locale writes "2,5"; after use_bulgarian_locale the program
 // still reads and writes "2.5", through iostreams and through the C library.
 TEST(TerminalConsoleLocale, NumbersKeepTheirPointInTheBulgarianLocale)
 {
-    auto point = bulgarian_decimal_point();
+    auto point = suite::decimal_point("bg_BG.UTF-8");
     if (!point)
         GTEST_SKIP() << "bg_BG.UTF-8 is not installed (Debian: enable it in /etc/locale.gen, run "
                         "locale-gen)";

@@ -1,6 +1,8 @@
 #include "support/suite.h"
 
 #include <algorithm>
+#include <langinfo.h>
+#include <locale.h>
 #include <sstream>
 
 namespace suite {
@@ -91,6 +93,15 @@ std::vector<std::string> entries(const std::filesystem::path& directory)
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<std::string> decimal_point(const std::string& locale_name)
+{
+    locale_t locale = ::newlocale(LC_ALL_MASK, locale_name.c_str(), locale_t{});
+    if (!locale) return std::nullopt;
+    std::string point = ::nl_langinfo_l(RADIXCHAR, locale);
+    ::freelocale(locale);
+    return point;
 }
 
 ::testing::AssertionResult finished(const Transcript& t)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ Transcript run_in(const std::filesystem::path& directory, std::string_view progr
 
 // The names in a directory, sorted: to see that no stray file is left.
 std::vector<std::string> entries(const std::filesystem::path& directory);
+
+// The decimal point of a locale installed on this machine ("," for
+// "bg_BG.UTF-8"), or nothing where it is not installed.
+std::optional<std::string> decimal_point(const std::string& locale_name);
 
 // Success when the program ended by itself: neither timed out nor flooded
 // its output. Tables of cases ASSERT it, so they stop at the first hang.
