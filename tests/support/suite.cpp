@@ -33,9 +33,6 @@ std::string excerpt(const std::string& text, std::size_t from, std::size_t size)
 
 std::string marker(std::string_view name) { return "⟦" + std::string(name) + "⟧"; }
 
-const std::string cls = marker("cls");
-const std::string pause = marker("pause");
-
 Event shown(std::string text) { return {false, std::move(text)}; }
 Event mark(std::string marker_name) { return {true, std::move(marker_name)}; }
 

@@ -20,9 +20,10 @@ namespace suite {
 // A marker as the recording writes it: marker("sleep 30") is "⟦sleep 30⟧".
 std::string marker(std::string_view name);
 
-// The two markers nearly every screen holds.
-extern const std::string cls;    // ⟦cls⟧
-extern const std::string pause;  // ⟦pause⟧
+// The two markers nearly every screen holds. Inline, so that a test's own
+// constants built from them are initialized after them.
+inline const std::string cls = "⟦cls⟧";
+inline const std::string pause = "⟦pause⟧";
 
 // Events to compare with Transcript::events: text shown, a marker.
 Event shown(std::string text);
