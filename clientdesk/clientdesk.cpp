@@ -70,6 +70,16 @@ void set_name(char (&field)[name_size], const std::string& word)
     field[kept.size()] = '\0';
 }
 
+// A new client and an edited one are asked their names and balance alike.
+void enter_names_and_balance(client& c)
+{
+    std::cout << "\n First name: ";
+    set_name(c.fname, console::read_word());
+    std::cout << "\n Last name: ";
+    set_name(c.lname, console::read_word());
+    c.ballance = console::ask<int>("\n Ballance: ");
+}
+
 }  // namespace
 
 class ClientData {
@@ -123,11 +133,7 @@ client ClientData::input()
         if (!has_account(c.account)) break;
         std::cout << "\n Account already exist!" << std::endl;
     }
-    std::cout << "\n First name: ";
-    set_name(c.fname, console::read_word());
-    std::cout << "\n Last name: ";
-    set_name(c.lname, console::read_word());
-    c.ballance = console::ask<int>("\n Ballance: ");
+    enter_names_and_balance(c);
     gp = c;
     return c;
 }
@@ -281,11 +287,7 @@ void edit_screen(ClientData& ob)
     std::cout << "\n Enter data for new client:" << std::endl;
     client p{};
     p.account = n;
-    std::cout << "\n First name: ";
-    set_name(p.fname, console::read_word());
-    std::cout << "\n Last name: ";
-    set_name(p.lname, console::read_word());
-    p.ballance = console::ask<int>("\n Ballance: ");
+    enter_names_and_balance(p);
     ob.edit_client(p, n);
 }
 
