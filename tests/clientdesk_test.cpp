@@ -157,8 +157,7 @@ TEST_F(ClientDesk, EditReplacesNamesAndBalanceInTheClientsPlaceWithoutAMessage)
         {"2\n1001\nAni Ilieva-Kostova\n0\n",
          {"1001 Ani Ilieva-Kostova 0", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}},
         // An account nobody has: nothing changes and nothing is said.
-        {"2\n999\nNobody Here\n1\n",
-         {"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}},
+        {"2\n999\nNobody Here\n1\n", three_records},
     };
     for (const auto& c : cases) {
         suite::TempDir own;
@@ -354,10 +353,8 @@ TEST_F(ClientDesk, DeletingAnAccountNobodyHasSaysSoAndChangesNothing)
     write_clients(three_clients);
     auto t = suite::run_in(dir.path(), "clientdesk", "3\n777\n4\n5\n6\n");
     EXPECT_TRUE(suite::whole_run(
-        t,
-        start(three_clients, 3) + menu + delete_screen("Ana\nBoris\nVera\n", false, 777) + menu +
-            list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}) +
-            menu + saved(3) + menu + pause));
+        t, start(three_clients, 3) + menu + delete_screen("Ana\nBoris\nVera\n", false, 777) + menu +
+               list_screen(three_records) + menu + saved(3) + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), three_clients);
 }
 
@@ -505,10 +502,7 @@ TEST_F(ClientDesk, EndOfInputEndsTheProgramAtOnceLeavingTheFileAlone)
                           "\n Input account for edit: \n Enter data for new client:\n"
                           "\n First name: "},
         {"3\n", begin + menu + cls + "\n Input account for delete: "},
-        {"4\n", begin + menu +
-                    list_screen(
-                        {"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}) +
-                    board},
+        {"4\n", begin + menu + list_screen(three_records) + board},
     };
     for (const auto& c : cases) {
         // In the sanitizer build: with the stack not counted as holding memory,
