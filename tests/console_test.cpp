@@ -236,9 +236,7 @@ TEST(TerminalConsoleOnAPipe, ReadersTakeTheirInputWithoutEcho)
 TEST(TerminalConsoleLocale, NumbersKeepTheirPointInTheBulgarianLocale)
 {
     auto point = suite::decimal_point("bg_BG.UTF-8");
-    if (!point)
-        GTEST_SKIP() << "bg_BG.UTF-8 is not installed (Debian: enable it in /etc/locale.gen, run "
-                        "locale-gen)";
+    if (!point) GTEST_SKIP() << "bg_BG.UTF-8 is not installed (.ci/run generates it)";
     ASSERT_EQ(*point, ",") << "the Bulgarian locale writes numbers with a comma";
     auto t = suite::run_with(terminal_probe,
                              {"locale", "double", "double", "cnumber:2.5", "cnumber:-1234.75"},

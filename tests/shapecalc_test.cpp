@@ -506,7 +506,7 @@ TEST(ShapecalcEndOfInput, EndsPromptlyAtEveryKindOfPrompt)
 TEST(ShapecalcLocale, ThePeoplesBuildReadsAndWritesNumbersWithAPoint)
 {
     auto point = suite::decimal_point("bg_BG.UTF-8");
-    if (!point) GTEST_SKIP() << "bg_BG.UTF-8 is not installed (Debian: locale-gen)";
+    if (!point) GTEST_SKIP() << "bg_BG.UTF-8 is not installed (.ci/run generates it)";
     ASSERT_EQ(*point, ",");
     suite::Options options;
     options.timeout = 60s;  // the menu is typed at its real pace, some 14 s
