@@ -183,6 +183,21 @@ TEST(TerminalConsoleOnAPipe, ReadsKeysAsCharactersOfTheInput)
     EXPECT_EQ(t.raw, "int 3\nkey 10\nkey 1105\ndone\n");
 }
 
+// With input from a pipe nothing is echoed: the output is the program's alone.
+TEST(TerminalConsoleOnAPipe, ReadersTakeTheirInputWithoutEcho)
+{
+    auto t = suite::run_with(terminal_probe, {"line", "long", "double", "key", "key"},
+                             "typed line\n12345678901 2.5\nq");
+    EXPECT_TRUE(suite::whole_run(
+        t, "line \"typed line\"\nlong 12345678901\ndouble 2.5\nkey 10\nkey 113\ndone\n"));
+
+    for (std::string reader : {"line", "long", "int", "double"}) {
+        t = suite::run_with(terminal_probe, {reader, "say:after"}, "");
+        ASSERT_TRUE(suite::finished(t)) << reader;
+        EXPECT_TRUE(suite::whole_run(t, "")) << reader;
+    }
+}
+
 TEST(AnsiSequences, ConsoleColoursMapToTerminalColours)
 {
     struct Case {
@@ -215,20 +230,6 @@ TEST(AnsiSequences, ColorCodesFollowTheConsoleCommand)
     EXPECT_EQ(colours->text, 10);
     for (auto bad : {"", "22", "0", "g1", "123"})
         EXPECT_FALSE(console::parse_color_code(bad)) << bad;
-}
-
-// With input from a pipe nothing is echoed: the output is the program's alone.
-TEST(TerminalConsoleOnAPipe, ReadersTakeTheirInputWithoutEcho)
-{
-    auto t = suite::run_with(terminal_probe, {"line", "long", "double", "key", "key"},
-                             "typed line\n12345678901 2.5\nq");
-    EXPECT_TRUE(suite::whole_run(
-        t, "line \"typed line\"\nlong 12345678901\ndouble 2.5\nkey 10\nkey 113\ndone\n"));
-
-    for (std::string reader : {"line", "long", "int", "double"}) {
-        t = suite::run_with(terminal_probe, {reader, "say:after"}, "");
-        EXPECT_TRUE(suite::whole_run(t, "")) << reader;
-    }
 }
 
 // The Bulgarian locale writes "2,5"; after use_bulgarian_locale the program
