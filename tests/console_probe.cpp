@@ -1,9 +1,10 @@
 // Drives the console operations from its arguments, one operation each, so
 // the tests can watch the terminal backend at work:
 //   say:TEXT  cls  color:CODE  attr:N  title:TEXT  width:N  sleep:MS
-//   console::beep:HZ:MS  key  pause  int  sound:FILE  codepage  locale  type:TEXT  clock
+//   beep:HZ:MS  key  pause  int  line  sound:FILE  codepage  locale  type:TEXT  clock
 // A key read prints "key N" (its code point); a number read prints "int N"
-// or "int invalid"; clock prints "clock N", the steady clock in microseconds.
+// or "int invalid"; a line read prints "line [TEXT]"; clock prints "clock N",
+// the steady clock in microseconds.
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -46,6 +47,9 @@ void perform(const std::string& op)
     else if (name == "int") {
         auto value = console::read_number<int>();
         std::cout << "int " << (value ? std::to_string(*value) : "invalid") << std::endl;
+    } else if (name == "line") {
+        std::string line = console::read_line();
+        std::cout << "line [" << line << "]" << std::endl;
     } else if (name == "sound")
         console::play_sound_async(arg);
     else if (name == "type")

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <console/text.h>
 
 #include "core/colours.h"
+#include "core/keyboard.h"
 #include "posix/ansi.h"
 #include "support/pty.h"
 #include "support/run.h"
@@ -178,6 +178,60 @@ TEST(AnsiSequences, ColorCodesFollowTheConsoleCommand)
         EXPECT_FALSE(console::parse_color_code(bad)) << bad;
 }
 
+// A keyboard whose bytes come from a script, where '|' stands for a pause
+// longer than the bytes of one key may lag behind each other.
+class scripted_keyboard : public console::keyboard::byte_source {
+public:
+    explicit scripted_keyboard(std::string script) : script_(std::move(script)) {}
+    int peek(bool briefly) override
+    {
+        for (; at_ < script_.size() && script_[at_] == '|'; ++at_)
+            if (briefly) return -2;
+        return at_ < script_.size() ? static_cast<unsigned char>(script_[at_]) : -1;
+    }
+    void take() override { ++at_; }
+
+private:
+    std::string script_;
+    std::size_t at_ = 0;
+};
+
+std::vector<int> key_codes(const std::string& script)
+{
+    scripted_keyboard keyboard(script);
+    std::vector<int> codes;
+    for (auto key = read_key(keyboard); key.code != console::keyboard::ended;
+         key = read_key(keyboard))
+        codes.push_back(key.code);
+    return codes;
+}
+
+TEST(KeyDecoding, EscAloneIsToldFromASequenceByThePauseAfterIt)
+{
+    constexpr int esc = 27, special = console::keyboard::special;
+    struct Case {
+        std::string script;
+        std::vector<int> codes;
+    } cases[] = {
+        {"\x1b[A", {special}},
+        {"\x1b|[A", {esc, '[', 'A'}},  // Esc, then a pause: the Esc key
+        {"\x1b", {esc}},
+        {"\x1b\x1b[A", {esc, special}},  // Esc pressed just before an arrow
+        {"\x1b[|A", {special, 'A'}},     // a sequence cut short ends there
+        {"\x1b[1;5Ax", {special, 'x'}},  // a modifier inside the sequence
+        {"\xd0\xb6\xe2\x82\xac", {0x436, 0x20AC}},
+        {"\xd0x", {0xD0, 'x'}},  // a cut-off character: its lead byte alone
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_codes(c.script), c.codes) << c.script;
+}
+
+TEST(KeyDecoding, AKeyKeepsTheBytesItCameAs)
+{
+    scripted_keyboard keyboard("ж\x1b[15~");
+    EXPECT_EQ(read_key(keyboard).bytes, "ж");
+    EXPECT_EQ(read_key(keyboard).bytes, "\x1b[15~");
+}
+
 // On a pseudo-terminal, as a person would use the program.
 class TerminalConsole : public ::testing::Test {
 protected:
@@ -192,7 +246,7 @@ TEST_F(TerminalConsole, KeyReturnsOnOnePressWithoutEnterOrEcho)
     suite::PtySession session(CONSOLE_PROBE, {"say:ready", "key", "say:after"});
     ASSERT_TRUE(session.wait_for_key_read());
     session.send("q");
-    ASSERT_TRUE(session.wait_for("done"));
+    ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.output(), "ready\r\nkey 113\r\nafter\r\ndone\r\n");  // no echoed q
     EXPECT_EQ(session.wait_exit(), 0);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
@@ -203,7 +257,7 @@ TEST_F(TerminalConsole, PauseShowsItsLineAndEndsItAfterTheKey)
     suite::PtySession session(CONSOLE_PROBE, {"pause"});
     ASSERT_TRUE(session.wait_for_key_read());
     session.send(" ");
-    ASSERT_TRUE(session.wait_for("done"));
+    ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.output(), "Press any key to continue . . . \r\ndone\r\n");
     EXPECT_EQ(session.wait_exit(), 0);
 }
@@ -212,9 +266,8 @@ TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
 {
     suite::PtySession session(CONSOLE_PROBE,
                               {"color:2f", "cls", "attr:12", "title:Heart", "width:63", "say:x"});
-    ASSERT_TRUE(session.wait_for("done"));
+    ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.wait_exit(), 0);
-    session.drain(100ms);
     EXPECT_EQ(session.output(),
               "\x1b[97;42m\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
               "done\r\n\x1b[0m\x1b[23;0t");
@@ -235,7 +288,7 @@ TEST_F(TerminalConsole, LineInputEchoesAndWorksAfterTimedWaits)
     ASSERT_TRUE(session.wait_for("ask\r\n"));
     ASSERT_TRUE(session.wait_for_line_read());
     session.send("17\n");
-    ASSERT_TRUE(session.wait_for("done"));
+    ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_NE(session.output().find("17\r\nint 17"), std::string::npos) << session.output();
     EXPECT_EQ(session.wait_exit(), 0);
 }
@@ -246,18 +299,14 @@ TEST_F(TerminalConsole, ModesAndColoursComeBackWhenInterrupted)
         std::string waiting_op;
         int sig;
     } cases[] = {
-        {"key", SIGINT},
-        {"sleep:20000", SIGINT},
-        {"key", SIGTERM},
-        {"beep:440:20000", SIGHUP},
+        {"key", SIGINT},   {"sleep:20000", SIGINT},    {"key", SIGTERM},
+        {"line", SIGTERM}, {"beep:440:20000", SIGHUP},
     };
     for (const auto& c : cases) {
         suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", c.waiting_op});
         ASSERT_TRUE(session.wait_for("ready\r\n"));
-        std::this_thread::sleep_for(150ms);
         session.signal(c.sig);
         EXPECT_EQ(session.wait_exit(), 128 + c.sig) << c.waiting_op;
-        session.drain(50ms);
         EXPECT_TRUE(line_mode_with_echo(session.modes())) << c.waiting_op;
         EXPECT_NE(session.output().find("\x1b[0m"), std::string::npos) << c.waiting_op;
     }

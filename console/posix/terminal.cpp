@@ -3,15 +3,15 @@
 // Whether standard input and output are terminals is decided once. Every
 // change made to the terminal is undone at exit and on SIGINT, SIGTERM and
 // SIGHUP, after which the signal takes its default action.
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <thread>
 
-#include "core/keys.h"
 #include "core/platform.h"
-#include "core/utf8.h"
 #include "posix/ansi.h"
 #include "sound/sound.h"
 
@@ -26,7 +26,7 @@ bool input_terminal = false;
 volatile std::sig_atomic_t colours_changed = 0;
 volatile std::sig_atomic_t title_saved = 0;
 volatile std::sig_atomic_t modes_saved = 0;
-volatile std::sig_atomic_t echo_hidden = 0;
+volatile std::sig_atomic_t raw = 0;
 termios original_modes{};
 
 void write_raw(std::string_view s)
@@ -38,13 +38,24 @@ void write_raw(std::string_view s)
     }
 }
 
+// No line editing and no echo: the library reads every byte as it comes and
+// shows what it takes. Signal keys and output processing stay as they were.
+termios raw_modes()
+{
+    termios modes = original_modes;
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
 // Async-signal-safe: only write() and tcsetattr(). Safe to run twice.
 void restore_terminal()
 {
     if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
-    echo_hidden = 0;
     if (colours_changed) write_raw(ansi::reset);
     if (title_saved) write_raw(ansi::restore_title);
+    raw = 0;
     colours_changed = 0;
     title_saved = 0;
 }
@@ -54,25 +65,6 @@ extern "C" void restore_and_reraise(int sig)
     restore_terminal();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
-}
-
-void save_modes()
-{
-    if (modes_saved || !input_terminal) return;
-    if (tcgetattr(STDIN_FILENO, &original_modes) != 0) return;
-    modes_saved = 1;
-}
-
-void set_modes(bool canonical, bool echo)
-{
-    termios modes = original_modes;
-    if (!canonical) {
-        modes.c_lflag &= static_cast<tcflag_t>(~ICANON);
-        modes.c_cc[VMIN] = 1;
-        modes.c_cc[VTIME] = 0;
-    }
-    if (!echo) modes.c_lflag &= static_cast<tcflag_t>(~ECHO);
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
 }  // namespace
@@ -97,44 +89,40 @@ void write(std::string_view bytes) { write_raw(bytes); }
 
 void restore() { restore_terminal(); }
 
+void raw_mode()
+{
+    if (raw || !input_terminal) return;
+    if (!modes_saved) {
+        if (tcgetattr(STDIN_FILENO, &original_modes) != 0) return;
+        modes_saved = 1;
+    }
+    raw = 1;
+    termios modes = raw_modes();
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
 void line_mode()
 {
-    if (!echo_hidden) return;
-    echo_hidden = 0;
-    set_modes(true, true);
+    if (!raw) return;
+    raw = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
 }
 
-void wait_mode()
+int read_byte(std::optional<std::chrono::milliseconds> within)
 {
-    if (echo_hidden) return;
-    save_modes();
-    if (!modes_saved) return;
-    echo_hidden = 1;
-    set_modes(true, false);
-}
-
-// One key press, raw: no echo, no Enter. Ctrl-C still interrupts. Keys
-// typed after it stay unechoed until the next line read.
-int read_key()
-{
-    save_modes();
-    if (!modes_saved) return next_input_character();
-    echo_hidden = 1;
-    set_modes(false, false);
-    int key = -1;
-    unsigned char lead;
-    if (::read(STDIN_FILENO, &lead, 1) == 1) {
-        // A byte read that does not continue the character is lost.
-        int pending = -2;
-        auto peek = [&] {
-            unsigned char byte;
-            if (pending == -2) pending = ::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
-            return pending;
-        };
-        key = utf8::decode(lead, peek, [&] { pending = -2; });
+    for (;;) {
+        if (within) {
+            pollfd fd{STDIN_FILENO, POLLIN, 0};
+            int ready = ::poll(&fd, 1, static_cast<int>(within->count()));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) return no_byte_yet;
+        }
+        unsigned char byte;
+        ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        if (n == 1) return byte;
+        if (n < 0 && errno == EINTR) continue;
+        return no_more_input;
     }
-    set_modes(true, false);
-    return key;
 }
 
 void sleep_until(std::chrono::steady_clock::time_point deadline)

@@ -264,13 +264,10 @@ bool PtySession::wait_for_local_modes(tcflag_t wanted, tcflag_t mask, millisecon
 
 bool PtySession::wait_for_key_read(milliseconds timeout)
 {
-    return wait_for_local_modes(0, ICANON, timeout);
+    return wait_for_local_modes(0, ICANON | ECHO, timeout);
 }
 
-bool PtySession::wait_for_line_read(milliseconds timeout)
-{
-    return wait_for_local_modes(ICANON | ECHO, ICANON | ECHO, timeout);
-}
+bool PtySession::wait_for_line_read(milliseconds timeout) { return wait_for_key_read(timeout); }
 
 termios PtySession::modes() const
 {

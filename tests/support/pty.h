@@ -41,10 +41,13 @@ public:
     void signal(int sig);
     // The terminal's current modes, as the program left them.
     termios modes() const;
-    // Waits until the program reads single keys (the terminal is out of line
-    // mode), so that a key sent next is taken raw; false on timeout.
+    // Waits until the program holds the keyboard: the terminal neither echoes
+    // nor edits lines itself, so that what is sent next waits, unshown, for
+    // the program's next read. At a terminal the console library holds it
+    // from the program's start, before its first output, to its end, for key
+    // and line reads alike: once the program has shown anything, what is
+    // sent reaches its next read without these waits.
     bool wait_for_key_read(std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Waits until the program reads a line with echo, as at a prompt.
     bool wait_for_line_read(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Waits until the program has stopped (after Ctrl-Z); false on timeout.
     bool wait_for_stop(std::chrono::milliseconds timeout = std::chrono::seconds(10));
