@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "core/colours.h"
 #include "core/keyboard.h"
+#include "core/output_filter.h"
 #include "posix/ansi.h"
 #include "support/pty.h"
 #include "support/run.h"
@@ -230,6 +232,35 @@ TEST(KeyDecoding, AKeyKeepsTheBytesItCameAs)
     scripted_keyboard keyboard("ж\x1b[15~");
     EXPECT_EQ(read_key(keyboard).bytes, "ж");
     EXPECT_EQ(read_key(keyboard).bytes, "\x1b[15~");
+}
+
+std::string shown_on_terminal(const std::vector<std::string>& writes)
+{
+    std::stringbuf screen;
+    console::control_filter filter(&screen);
+    std::ostream out(&filter);
+    for (const auto& w : writes) out << w << std::flush;
+    filter.finish();
+    return screen.str();
+}
+
+TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)
+{
+    const std::string r = "\uFFFD";
+    struct Case {
+        std::vector<std::string> writes;
+        std::string shown;
+    } cases[] = {
+        {{"a\x1b[31mb"}, "a" + r + "[31mb"},
+        {{"\t\n\r\b\a"}, "\t\n\r\b\a"},
+        {{"\x01\x1f\x7f"}, r + r + r},
+        {{"\xc2", "\x9b"}, r},  // a C1 control written in two parts
+        {{"\xc2\xa0", "\xd0", "\xb6"}, "\xc2\xa0ж"},
+        {{"\x9b\xa0"}, r + "\xa0"},  // an eight-bit C1 control, then a stray byte
+        {{"\xd0x"}, "\xd0x"},        // a character cut short passes as it came
+        {{"ok\xd0"}, "ok\xd0"},      // and so does one at the very end
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown_on_terminal(c.writes), c.shown);
 }
 
 // On a pseudo-terminal, as a person would use the program.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view up = "\x1b[A", down = "\x1b[B", left = "\x1b[D";
 constexpr std::string_view backspace = "\x7f", ctrl_u = "\x15", ctrl_d = "\x04";
+const std::string replacement = "\uFFFD";
 
 std::string repeated(std::string_view s, int times)
 {
@@ -239,6 +240,56 @@ TEST(TypeAhead, WheelbetShowsTextTypedDuringTheRulesAtTheMenu)
     ASSERT_TRUE(session.wait_for(prompt + "qwerty 77" + repeated("\b", 9) + repeated(" ", 9) +
                                  repeated("\b", 9) + "5\r\n"));
     EXPECT_TRUE(session.wait_for("Справка за текущо състояние:")) << session.output();
+}
+
+// ---- Text from data ------------------------------------------------------
+
+// Escape sequences in data that would switch the character set, set the
+// title and open the alternate screen; a DEL, and C1 controls in UTF-8 and
+// as eight-bit bytes.
+const std::string hostile =
+    "a\x1b(0b\x1b]0;owned\x07"
+    "c\x1b[?1049h\x7f\xc2\x9b\x9bé\tz";
+
+TEST(TerminalScreen, ControlCharactersInTextAreShownAsReplacements)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"say:" + hostile});
+    EXPECT_EQ(session.wait_exit(), 0);
+    const std::string r = replacement;
+    EXPECT_EQ(session.output(), "a" + r + "(0b" + r +
+                                    "]0;owned\x07"
+                                    "c" +
+                                    r + "[?1049h" + r + r + r + "é\tz\r\ndone\r\n");
+}
+
+TEST(TerminalScreen, ControlCharactersPassUnchangedOnAPipe)
+{
+    suite::Options options;
+    options.arguments = {"say:" + hostile};
+    auto t = suite::run_process(CONSOLE_PROBE, "", options);
+    EXPECT_EQ(t.raw, hostile + "\ndone\n");
+}
+
+TEST(TerminalScreen, ClientdeskListsEscapeLadenNamesHarmlessly)
+{
+    suite::TempDir dir;
+    suite::write_file(dir / "clients.txt",
+                      "2\n1001 \x1b(0Ana Ilieva 500\n"
+                      "1002 \x1b]0;owned\x07 \x1b[?1049hPetrov 300\n");
+    suite::PtySession session(suite::terminal_program("clientdesk"), {}, {}, dir.path());
+    ASSERT_TRUE(session.wait_for(" Your choice: ")) << session.output();
+    session.send("4\r");
+    const std::string rule = "-----------------------------------------------";
+    const std::string list = "\r\n List of clients:\r\n" + rule + "\r\n1001 " + replacement +
+                             "(0Ana Ilieva 500\r\n1002 " + replacement + "]0;owned\x07 " +
+                             replacement + "[?1049hPetrov 300\r\n" + rule;
+    EXPECT_TRUE(session.wait_for(list)) << session.output();
+    session.send("6\r");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    session.send("\r");
+    EXPECT_EQ(session.wait_exit(), 0);
+    for (std::string_view sequence : {"\x1b(", "\x1b]0;owned", "\x1b[?1049h"})
+        EXPECT_EQ(session.output().find(sequence), std::string::npos);
 }
 
 // ---- Special keys at the programs ---------------------------------------

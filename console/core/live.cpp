@@ -10,7 +10,8 @@
 // time wait for the next read, a key read takes one whole key and a line read
 // goes through the library's line editor. Where only input is a terminal,
 // there is no screen to keep clean: the terminal keeps its own line mode and
-// leaves it only for a key read.
+// leaves it only for a key read. Whatever output is a terminal gets the
+// programs' text through the control filter.
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +20,7 @@
 
 #include "core/backend.h"
 #include "core/keys.h"
+#include "core/output_filter.h"
 #include "core/platform.h"
 #include "core/terminal_input.h"
 
@@ -27,14 +29,19 @@ namespace {
 
 bool holds_keyboard() { return platform::input_is_terminal() && platform::output_is_terminal(); }
 
-// The stream buffer standard input had before the line editor's took its
-// place, kept to the end.
+// The stream buffers standard input and output had before the terminal's
+// took their place, and the filter of the text shown; all kept to the end.
 std::streambuf* original_input = nullptr;
+std::streambuf* original_output = nullptr;
+control_filter* shown_text = nullptr;
 
 void restore_at_exit()
 {
     std::cout.flush();
+    if (shown_text) shown_text->finish();
+    if (original_output) std::cout.rdbuf(original_output);
     if (original_input) std::cin.rdbuf(original_input);
+    std::cout.flush();
     platform::restore();
 }
 
@@ -44,6 +51,11 @@ void ready()
 {
     static const bool started = [] {
         platform::start();
+        if (platform::output_is_terminal()) {
+            static control_filter filter(std::cout.rdbuf());
+            shown_text = &filter;
+            original_output = std::cout.rdbuf(&filter);
+        }
         if (holds_keyboard()) {
             platform::raw_mode();
             static edited_input lines;
@@ -56,8 +68,8 @@ void ready()
     std::cout.flush();
 }
 
-// The console starts with the program, before main: the keyboard is held
-// before the program writes anything.
+// The console starts with the program, before main: the keyboard is held and
+// the text filtered before the program writes anything.
 const bool started_with_the_program = (ready(), true);
 
 using steady = std::chrono::steady_clock;
