@@ -331,7 +331,7 @@ TEST_F(TerminalConsole, ModesAndColoursComeBackWhenInterrupted)
         int sig;
     } cases[] = {
         {"key", SIGINT},   {"sleep:20000", SIGINT},    {"key", SIGTERM},
-        {"line", SIGTERM}, {"beep:440:20000", SIGHUP},
+        {"line", SIGTERM}, {"beep:440:20000", SIGHUP}, {"sleep:20000", SIGQUIT},
     };
     for (const auto& c : cases) {
         suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", c.waiting_op});

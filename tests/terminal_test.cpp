@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view up = "\x1b[A", down = "\x1b[B", left = "\x1b[D";
 constexpr std::string_view backspace = "\x7f", ctrl_u = "\x15", ctrl_d = "\x04";
+constexpr std::string_view ctrl_c = "\x03", ctrl_backslash = "\x1c", ctrl_z = "\x1a";
 const std::string replacement = "\uFFFD";
 
 std::string repeated(std::string_view s, int times)
@@ -290,6 +291,66 @@ TEST(TerminalScreen, ClientdeskListsEscapeLadenNamesHarmlessly)
     EXPECT_EQ(session.wait_exit(), 0);
     for (std::string_view sequence : {"\x1b(", "\x1b]0;owned", "\x1b[?1049h"})
         EXPECT_EQ(session.output().find(sequence), std::string::npos);
+}
+
+// ---- Signals ------------------------------------------------------------
+
+TEST(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
+{
+    struct Case {
+        std::string waiting_op, typed, key;
+        int sig;
+        std::string shown;  // after "ready"
+    } cases[] = {
+        {"line", "ab", std::string(ctrl_c), SIGINT, "ab\x1b[0m^C\r\n"},
+        {"sleep:20000", "", std::string(ctrl_c), SIGINT, "\x1b[0m^C\r\n"},
+        {"key", "", std::string(ctrl_c), SIGINT, "\x1b[0m^C\r\n"},
+        {"sleep:20000", "", std::string(ctrl_backslash), SIGQUIT, "\x1b[0m^\\\r\n"},
+        {"line", "ab", std::string(ctrl_backslash), SIGQUIT, "ab\x1b[0m^\\\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waiting_op + " " + std::to_string(c.sig));
+        suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", c.waiting_op});
+        ASSERT_TRUE(session.wait_for("ready\r\n"));
+        session.send(c.typed);
+        ASSERT_TRUE(session.wait_for("ready\r\n" + c.typed));
+        session.send(c.key);
+        EXPECT_EQ(session.wait_exit(), 128 + c.sig);
+        EXPECT_EQ(session.output(), "\x1b[93;44mready\r\n" + c.shown);
+        EXPECT_TRUE(line_mode_with_echo(session.modes()));
+    }
+}
+
+TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
+{
+    suite::PtySession session(CONSOLE_PROBE,
+                              {"color:1E", "title:T", "say:ready", "key", "say:after"});
+    ASSERT_TRUE(session.wait_for("ready\r\n"));
+    session.send(ctrl_z);
+    ASSERT_TRUE(session.wait_for_stop()) << session.output();
+    EXPECT_TRUE(line_mode_with_echo(session.modes())) << "modes not restored before the stop";
+    const std::string before = "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07ready\r\n";
+    EXPECT_TRUE(session.wait_for(before + "\x1b[0m\x1b[23;0t^Z\r\n")) << session.output();
+
+    session.resume();
+    ASSERT_TRUE(session.wait_for_key_read()) << "the key wait did not come back";
+    session.send("q");
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_EQ(session.output(), before + "\x1b[0m\x1b[23;0t^Z\r\n" +
+                                    "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07" +
+                                    "key 113\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
+}
+
+TEST(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal)
+{
+    suite::PtySession session(suite::terminal_program("pulsemon"));
+    ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
+    session.send("4\r");
+    ASSERT_TRUE(session.wait_for("|  200 BPM   |")) << session.output();
+    session.send(ctrl_backslash);
+    EXPECT_EQ(session.wait_exit(), 128 + SIGQUIT);
+    EXPECT_TRUE(line_mode_with_echo(session.modes()));
+    EXPECT_TRUE(ends_with(session.output(), "\x1b[0m^\\\r\n")) << session.output();
 }
 
 // ---- Special keys at the programs ---------------------------------------

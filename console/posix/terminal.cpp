@@ -1,12 +1,15 @@
 // The POSIX terminal platform: termios modes, escape sequences and signals.
 //
 // Whether standard input and output are terminals is decided once. Every
-// change made to the terminal is undone at exit and on SIGINT, SIGTERM and
-// SIGHUP, after which the signal takes its default action.
+// change made to the terminal is undone at exit and on SIGINT, SIGQUIT,
+// SIGTERM and SIGHUP, after which the signal takes its default action. On
+// Ctrl-Z (SIGTSTP) the terminal is put back as found before the program
+// stops, and the program's modes, colours and title return when it continues.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <thread>
@@ -22,12 +25,43 @@ bool output_terminal = false;
 bool input_terminal = false;
 
 // What has been changed and must be undone. Written before the matching
-// change is made, read by the signal handler, hence sig_atomic_t.
+// change is made, read by the signal handlers, hence sig_atomic_t.
 volatile std::sig_atomic_t colours_changed = 0;
 volatile std::sig_atomic_t title_saved = 0;
 volatile std::sig_atomic_t modes_saved = 0;
 volatile std::sig_atomic_t raw = 0;
 termios original_modes{};
+
+// A sequence on the terminal, kept so that a signal handler (on whichever
+// thread) can show it again: written into the slot not in use, then
+// switched to.
+class kept_sequence {
+public:
+    void keep(std::string_view s)
+    {
+        int next = 1 - current_.load();
+        std::size_t size = s.size() <= sizeof slots_[next].bytes ? s.size() : 0;
+        s.copy(slots_[next].bytes, size);
+        slots_[next].size = size;
+        current_.store(next);
+    }
+    std::string_view kept() const
+    {
+        const slot& s = slots_[current_.load()];
+        return {s.bytes, s.size};
+    }
+
+private:
+    struct slot {
+        char bytes[512]{};
+        std::size_t size = 0;
+    };
+    slot slots_[2];
+    std::atomic<int> current_{0};
+    static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
+};
+
+kept_sequence colours_shown, title_shown;
 
 void write_raw(std::string_view s)
 {
@@ -49,22 +83,78 @@ termios raw_modes()
     return modes;
 }
 
-// Async-signal-safe: only write() and tcsetattr(). Safe to run twice.
-void restore_terminal()
+// Async-signal-safe, as everything below that a handler calls: only write(),
+// tcgetattr() and tcsetattr(). The flags stay, for a stop to be undone.
+void undo_changes()
 {
     if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
     if (colours_changed) write_raw(ansi::reset);
     if (title_saved) write_raw(ansi::restore_title);
+}
+
+// Safe to run twice.
+void restore_terminal()
+{
+    undo_changes();
     raw = 0;
     colours_changed = 0;
     title_saved = 0;
 }
 
+// The terminal did not echo a signal's key while the program held the
+// keyboard: show it as the terminal would, and end the line, so that what
+// the shell writes next starts on a line of its own.
+void show_signal_key(int sig, bool held_keyboard)
+{
+    if (!held_keyboard || !output_terminal) return;
+    if (sig == SIGINT) write_raw("^C\n");
+    if (sig == SIGQUIT) write_raw("^\\\n");
+    if (sig == SIGTSTP) write_raw("^Z\n");
+}
+
 extern "C" void restore_and_reraise(int sig)
 {
+    bool held_keyboard = raw;
     restore_terminal();
+    show_signal_key(sig, held_keyboard);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+void install(int sig, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, nullptr);
+}
+
+extern "C" void stop_with_terminal_restored(int)
+{
+    int saved_errno = errno;
+    bool held_keyboard = raw;
+    undo_changes();
+    show_signal_key(SIGTSTP, held_keyboard);
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(SIGTSTP);  // the program stops here, until it is continued
+    install(SIGTSTP, stop_with_terminal_restored);
+    // The terminal's modes as the shell hands it back are the ones to restore
+    // at the end.
+    if (modes_saved && tcgetattr(STDIN_FILENO, &original_modes) == 0 && held_keyboard) {
+        termios modes = raw_modes();
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    }
+    if (colours_changed) write_raw(colours_shown.kept());
+    if (title_saved) {
+        write_raw(ansi::save_title);
+        write_raw(title_shown.kept());
+    }
+    errno = saved_errno;
 }
 
 }  // namespace
@@ -74,11 +164,11 @@ void start()
     output_terminal = isatty(STDOUT_FILENO) == 1;
     input_terminal = isatty(STDIN_FILENO) == 1;
     if (!output_terminal && !input_terminal) return;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        action.sa_handler = restore_and_reraise;
-        sigemptyset(&action.sa_mask);
-        sigaction(sig, &action, nullptr);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
+        // A signal the program was started with ignored stays ignored.
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        install(sig, sig == SIGTSTP ? stop_with_terminal_restored : restore_and_reraise);
     }
 }
 
@@ -134,8 +224,10 @@ void clear() { write_raw(ansi::clear); }
 
 void set_colours(colours c)
 {
+    std::string sequence = ansi::colour_sequence(c);
+    colours_shown.keep(sequence);
     colours_changed = 1;
-    write_raw(ansi::colour_sequence(c));
+    write_raw(sequence);
 }
 
 void set_title(std::string_view title)
@@ -144,7 +236,9 @@ void set_title(std::string_view title)
         title_saved = 1;
         write_raw(ansi::save_title);
     }
-    write_raw(ansi::title_sequence(title));
+    std::string sequence = ansi::title_sequence(title);
+    title_shown.keep(sequence);
+    write_raw(sequence);
 }
 
 void request_width(int columns) { write_raw(ansi::width_sequence(columns)); }
