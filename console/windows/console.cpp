@@ -4,17 +4,21 @@
 // Whether standard input and output are consoles is decided once. Text
 // reaches the console through the standard streams (streams.cpp), so the
 // colours of text follow the order in which the core writes and sets them.
-// What is changed in the console is undone at exit and when Ctrl+C,
-// Ctrl+Break or closing the window ends the program.
+// Keys come from the console's input events, as the bytes a terminal would
+// send for them, for the core's key decoder and line editor. What is changed
+// in the console is undone at exit and when Ctrl+C, Ctrl+Break or closing
+// the window ends the program.
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <mmsystem.h>
+#include <string>
 #include <thread>
 
 #include "core/platform.h"
+#include "windows/streams.h"
 #include "windows/utf16.h"
 
 namespace console::platform {
@@ -31,21 +35,110 @@ HANDLE output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 std::atomic<bool> colours_changed{false};
 std::atomic<bool> title_saved{false};
 std::atomic<bool> timer_raised{false};
+std::atomic<bool> modes_saved{false};
+std::atomic<bool> raw{false};
 WORD original_attributes = 0;
 wchar_t original_title[1024] = L"";
+DWORD original_modes = 0;
 
 // The handler runs on a thread of its own; returning FALSE lets the
-// system's handler end the program as it would have without one.
-BOOL WINAPI restore_and_end(DWORD)
+// system's handler end the program as it would have without one. The
+// console did not echo Ctrl+C while the program held the keyboard: it is
+// shown, and the line ended, so that what comes next starts a line.
+BOOL WINAPI restore_and_end(DWORD event)
 {
+    bool held_keyboard = raw;
     restore();
+    if (held_keyboard && output_console && (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT))
+        windows::write_console(output(), "^C\n");
     return FALSE;
 }
+
+// The bytes a terminal sends for the keys that type no character.
+std::string_view key_sequence(WORD virtual_key)
+{
+    switch (virtual_key) {
+    case VK_UP: return "\x1b[A";
+    case VK_DOWN: return "\x1b[B";
+    case VK_RIGHT: return "\x1b[C";
+    case VK_LEFT: return "\x1b[D";
+    case VK_HOME: return "\x1b[H";
+    case VK_END: return "\x1b[F";
+    case VK_INSERT: return "\x1b[2~";
+    case VK_DELETE: return "\x1b[3~";
+    case VK_PRIOR: return "\x1b[5~";
+    case VK_NEXT: return "\x1b[6~";
+    case VK_F1: return "\x1bOP";
+    case VK_F2: return "\x1bOQ";
+    case VK_F3: return "\x1bOR";
+    case VK_F4: return "\x1bOS";
+    case VK_F5: return "\x1b[15~";
+    case VK_F6: return "\x1b[17~";
+    case VK_F7: return "\x1b[18~";
+    case VK_F8: return "\x1b[19~";
+    case VK_F9: return "\x1b[20~";
+    case VK_F10: return "\x1b[21~";
+    case VK_F11: return "\x1b[23~";
+    case VK_F12: return "\x1b[24~";
+    default: return {};  // Shift, Ctrl, Alt and the like on their own
+    }
+}
+
+constexpr wchar_t ctrl_z = 0x1A, ctrl_d = 0x04;
+
+// The keyboard's bytes not yet read, as a terminal would have sent them.
+class console_keyboard {
+public:
+    bool empty() const { return bytes_.empty(); }
+
+    int take()
+    {
+        auto byte = static_cast<unsigned char>(bytes_.front());
+        bytes_.erase(0, 1);
+        return byte;
+    }
+
+    // A character as UTF-8; Enter as a line feed and Ctrl+Z, which ends
+    // input on Windows, as Ctrl+D, as on a POSIX terminal. A character typed
+    // with Alt (not AltGr, which is Ctrl+Alt) is Esc and the character, as a
+    // terminal sends it. A character typed as Alt and digits arrives as Alt
+    // is let go.
+    void add(const KEY_EVENT_RECORD& key)
+    {
+        bool alt_typed = !key.bKeyDown && key.wVirtualKeyCode == VK_MENU;
+        if (!key.bKeyDown && !alt_typed) return;
+        std::string bytes;
+        wchar_t c = key.uChar.UnicodeChar;
+        if (c == 0) {
+            bytes = key_sequence(key.wVirtualKeyCode);
+        } else if (IS_HIGH_SURROGATE(c)) {
+            high_surrogate_ = c;
+            return;
+        } else {
+            std::wstring character;
+            if (IS_LOW_SURROGATE(c) && high_surrogate_) character += high_surrogate_;
+            character += c == L'\r' ? L'\n' : c == ctrl_z ? ctrl_d : c;
+            bool alt = key.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
+            bool ctrl = key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
+            if (alt && !ctrl && !alt_typed) bytes = "\x1b";
+            bytes += windows::narrow(character);
+        }
+        high_surrogate_ = 0;
+        for (WORD i = 0; i < std::max<WORD>(key.wRepeatCount, 1); ++i) bytes_ += bytes;
+    }
+
+private:
+    std::string bytes_;
+    wchar_t high_surrogate_ = 0;
+};
+
+console_keyboard typed_keys;
 
 }  // namespace
 
 void start()
 {
+    windows::set_up_standard_streams();  // before the core's filter goes over them
     input_console = windows::is_console(input());
     output_console = windows::is_console(output());
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -73,38 +166,52 @@ void write(std::string_view bytes)
     }
 }
 
-// Key presses that give a character; Shift, arrows and the like give none
-// and are passed over. Enter is a line feed here as everywhere else.
-int read_key()
+// The console echoes only what a line read of its own takes, which the
+// library then does not do: raw mode is the console's modes without them.
+// Ctrl+C still ends the program.
+void raw_mode()
 {
-    wchar_t high_surrogate = 0;
-    for (;;) {
-        INPUT_RECORD record;
-        DWORD got = 0;
-        if (!ReadConsoleInputW(input(), &record, 1, &got)) return -1;
-        if (got == 0 || record.EventType != KEY_EVENT) continue;
-        const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-        wchar_t c = key.uChar.UnicodeChar;
-        // A character typed as Alt and digits arrives as Alt is let go.
-        bool pressed = key.bKeyDown || key.wVirtualKeyCode == VK_MENU;
-        if (!pressed || c == 0) continue;
-        if (IS_HIGH_SURROGATE(c)) {
-            high_surrogate = c;
-            continue;
-        }
-        if (IS_LOW_SURROGATE(c) && high_surrogate)
-            return 0x10000 + ((high_surrogate - 0xD800) << 10) + (c - 0xDC00);
-        return c == L'\r' ? '\n' : c;
+    if (raw || !input_console) return;
+    if (!modes_saved) {
+        if (!GetConsoleMode(input(), &original_modes)) return;
+        modes_saved = true;
     }
+    raw = true;
+    SetConsoleMode(input(), original_modes & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
 }
 
-// The console echoes only what a line read takes: keys typed during a
-// wait or after a key stay queued, unechoed, without a change of mode.
-void line_mode() {}
-void wait_mode() {}
+void line_mode()
+{
+    if (!raw.exchange(false)) return;
+    SetConsoleMode(input(), original_modes);
+}
+
+int read_byte(std::optional<std::chrono::milliseconds> within)
+{
+    using steady = std::chrono::steady_clock;
+    auto deadline = within ? steady::now() + *within : steady::time_point::max();
+    while (typed_keys.empty()) {
+        DWORD wait = INFINITE;
+        if (within) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady::now());
+            if (left.count() <= 0) return no_byte_yet;
+            wait = static_cast<DWORD>(left.count());
+        }
+        DWORD waited = WaitForSingleObject(input(), wait);
+        if (waited == WAIT_TIMEOUT) return no_byte_yet;
+        INPUT_RECORD record;
+        DWORD got = 0;
+        if (waited != WAIT_OBJECT_0 || !ReadConsoleInputW(input(), &record, 1, &got))
+            return no_more_input;
+        if (got == 1 && record.EventType == KEY_EVENT) typed_keys.add(record.Event.KeyEvent);
+    }
+    return typed_keys.take();
+}
 
 void restore()
 {
+    if (modes_saved) SetConsoleMode(input(), original_modes);
+    raw = false;
     if (colours_changed.exchange(false)) SetConsoleTextAttribute(output(), original_attributes);
     if (title_saved.exchange(false)) SetConsoleTitleW(original_title);
     if (timer_raised.exchange(false)) timeEndPeriod(1);

@@ -7,6 +7,8 @@
 // A console window is given characters instead of bytes: its code page
 // cannot garble UTF-8 text written as UTF-16, nor text typed as UTF-16 and
 // read as UTF-8.
+#include "windows/streams.h"
+
 #include <fcntl.h>
 
 #include <cstdio>
@@ -168,7 +170,13 @@ private:
     std::optional<replaced_buffer> out_, err_, log_, in_;
 };
 
-const standard_streams streams;
+}  // namespace
+
+void set_up_standard_streams() { static const standard_streams streams; }
+
+namespace {
+
+const bool set_up_with_the_program = (set_up_standard_streams(), true);
 
 }  // namespace
 }  // namespace console::windows
