@@ -102,6 +102,7 @@ TEST(Triduel, RoundsFollowTheOutcomeTableWhateverTheComputerPlays)
 
 TEST(Triduel, EveryPairOfHandsAgainstEachHandOfTheComputer)
 {
+    if (suite::windows_build()) GTEST_SKIP() << "wine cannot hold a Windows program's clock";
     // Within one second the computer keeps one hand; some second gives each.
     const std::vector<std::string> hands = mixed_hands();
     std::set<char> seen;
@@ -123,6 +124,7 @@ TEST(Triduel, EveryPairOfHandsAgainstEachHandOfTheComputer)
 
 TEST(Triduel, ThreePointsWinTheDuelForEitherSide)
 {
+    if (suite::windows_build()) GTEST_SKIP() << "wine cannot hold a Windows program's clock";
     const long long seconds = 1234;
     suite::Transcript first = duel_at(seconds, "s\n");
     ASSERT_TRUE(suite::finished(first));

@@ -128,8 +128,10 @@ Transcript run_terminal(std::string_view program, std::string_view input, const 
     return run_process(terminal_program(program), input, options);
 }
 
-Transcript run_process(const std::filesystem::path& executable, std::string_view input,
-                       const Options& options)
+namespace {
+
+Transcript run_once(const std::filesystem::path& executable, std::string_view input,
+                    const Options& options)
 {
     Pipe in, out, err;
     pid_t pid = ::fork();
@@ -220,6 +222,27 @@ Transcript run_process(const std::filesystem::path& executable, std::string_view
     t.timed_out = timed_out;
     t.flooded = flooded;
     t.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return t;
+}
+
+// Wine itself now and then fails a run under load, before the program shows
+// anything or as its process ends (glibc's loader then asserts): such a run
+// says nothing of the program and is made again.
+bool failed_in_wine(const Transcript& t)
+{
+    bool nothing_at_all = t.raw.empty() && t.errors.empty() && t.status != 0 && !t.timed_out;
+    return nothing_at_all || t.errors.find("Inconsistency detected by ld.so") != std::string::npos;
+}
+
+}  // namespace
+
+Transcript run_process(const std::filesystem::path& executable, std::string_view input,
+                       const Options& options)
+{
+    Transcript t = run_once(executable, input, options);
+    bool through_wine = command_for(executable).front() == "wine";
+    for (int again = 0; again < 2 && through_wine && failed_in_wine(t); ++again)
+        t = run_once(executable, input, options);
     return t;
 }
 

@@ -69,7 +69,8 @@ std::filesystem::path terminal_program(std::string_view program);
 // Runs any executable; used by the two above. Where the environment names
 // a Windows build of the suite in SUITE_WINDOWS_BUILD, an executable of this
 // build is run as its twin there (the same path under that folder, with
-// ".exe"), through wine: the same tests, on the Windows platform.
+// ".exe"), through wine: the same tests, on the Windows platform. A run
+// that wine itself fails is made again, twice at most.
 Transcript run_process(const std::filesystem::path& executable, std::string_view input,
                        const Options& options);
 
