@@ -98,11 +98,11 @@ public:
         return byte;
     }
 
-    // A character as UTF-8; Enter as a line feed and Ctrl+Z, which ends
-    // input on Windows, as Ctrl+D, as on a POSIX terminal. A character typed
-    // with Alt (not AltGr, which is Ctrl+Alt) is Esc and the character, as a
-    // terminal sends it. A character typed as Alt and digits arrives as Alt
-    // is let go.
+    // A key as a POSIX terminal sends it: a character as UTF-8, Enter as a
+    // line feed, a character typed with Alt (not AltGr, which is Ctrl+Alt) as
+    // Esc and the character. Ctrl+Z, the end of input on Windows, comes as
+    // the line editor's Ctrl+D. A character typed as Alt and digits arrives
+    // as Alt is let go.
     void add(const KEY_EVENT_RECORD& key)
     {
         bool alt_typed = !key.bKeyDown && key.wVirtualKeyCode == VK_MENU;
@@ -166,9 +166,8 @@ void write(std::string_view bytes)
     }
 }
 
-// The console echoes only what a line read of its own takes, which the
-// library then does not do: raw mode is the console's modes without them.
-// Ctrl+C still ends the program.
+// Raw mode is the console's modes without its own line editing and echo;
+// the library reads the key events itself. Ctrl+C still ends the program.
 void raw_mode()
 {
     if (raw || !input_console) return;

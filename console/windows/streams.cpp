@@ -71,8 +71,9 @@ private:
     char buffer_[size];
 };
 
-// Lines as the console gives them: typed with the console's own editing and
-// echo, and ended by Enter. Ctrl+Z ends the input, as the C runtime has it.
+// Lines as the console gives them, typed with its own editing and echo and
+// ended by Enter, where the library does not edit them itself (the recording
+// build, or output redirected). Ctrl+Z ends the input, as the C runtime has it.
 class console_input : public std::streambuf {
 public:
     explicit console_input(HANDLE console) : console_(console) {}
@@ -94,8 +95,8 @@ private:
         high_surrogate_ = 0;
         DWORD got = 0;
         SetLastError(ERROR_SUCCESS);
-        bool read = ReadConsoleW(console_, typed + held, DWORD(std::size(typed) - held), &got,
-                                 nullptr) != 0;
+        bool read = ReadConsoleW(console_, typed + held,
+                                 static_cast<DWORD>(std::size(typed) - held), &got, nullptr) != 0;
         // Ctrl+C breaks off the read; its handler ends the program meanwhile.
         if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
             Sleep(10);
