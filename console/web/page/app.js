@@ -1,0 +1,156 @@
+// The page: the list of programs, one program run at a time in the
+// terminal, and the files kept in the browser.
+import { Audio, Bridge, createTerminal, folder } from './console.js';
+import * as storage from './storage.js';
+
+const programs = new Set(
+  [...document.querySelectorAll('#programs li')].map(item => item.dataset.program));
+const pageTitle = document.title;
+const byId = id => document.getElementById(id);
+
+const audio = new Audio();
+audio.onchange = showSoundHint;
+for (const event of ['pointerdown', 'keydown'])
+  document.addEventListener(event, () => audio.unlock(), true);
+
+// A program's exit leaves the program's code by throwing Emscripten's
+// ExitStatus, which nothing catches when the program exits after a wait: it
+// is the end of a run, not an error of the page.
+window.addEventListener('unhandledrejection', event => {
+  if (event.reason?.name === 'ExitStatus') event.preventDefault();
+});
+
+let term = null;
+let running = false;
+
+function showSoundHint() {
+  byId('sound-hint').hidden = !running || audio.running;
+}
+
+function showList() {
+  byId('choose').hidden = false;
+  listFiles();
+}
+
+async function run(name) {
+  running = true;
+  byId('choose').hidden = true;
+  byId('status').hidden = true;
+  byId('run').hidden = false;
+  showSoundHint();
+  if (!term) {
+    term = createTerminal(byId('terminal'));
+    term.onTitleChange(title => (document.title = title));
+  }
+  term.reset();
+  term.focus();
+
+  const bridge = new Bridge(term, audio);
+  let ended = false;
+  const end = async line => {
+    if (ended) return;
+    ended = true;
+    bridge.close();
+    await bridge.saveFiles();
+    running = false;
+    document.title = pageTitle;
+    showSoundHint();
+    byId('status').textContent = line;
+    byId('status').hidden = false;
+    showList();
+  };
+
+  try {
+    const records = await storage.all();
+    const { default: createProgram } = await import(`./programs/${name}.js`);
+    const module = {
+      page: bridge,
+      preRun: [m => {
+        const write = byte => bridge.writeByte(byte);
+        m.FS.init(() => null, write, write);
+        storage.writeInto(m.FS, folder, records);
+        m.FS.chdir(folder);
+      }],
+      onExit: status => end(`exit status ${status}`),
+      onAbort: what => end(`the program stopped: ${what}`),
+      print: text => console.log(text),
+      printErr: text => console.warn(text),
+    };
+    bridge.module = module;
+    await createProgram(module);
+  } catch (error) {
+    if (!ended) end(`the program could not start: ${error}`);
+  }
+}
+
+// Files: listed with their sizes, each to download or delete; uploads are
+// stored under their own names, replacing a file of the same name.
+async function listFiles() {
+  const body = byId('files').tBodies[0];
+  body.replaceChildren();
+  let records = [];
+  try {
+    records = await storage.all();
+  } catch (error) {
+    fileMessage(`The browser keeps no files here: ${error}`);
+  }
+  byId('no-files').hidden = records.length > 0;
+  for (const { name, data } of records) {
+    const row = body.insertRow();
+    row.insertCell().textContent = name;
+    const size = row.insertCell();
+    size.className = 'size';
+    size.textContent = `${data.length} bytes`;
+    const download = document.createElement('a');
+    download.textContent = 'download';
+    download.download = name;
+    download.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
+    row.insertCell().append(download);
+    const remove = document.createElement('button');
+    remove.textContent = 'delete';
+    remove.onclick = async () => {
+      await storage.remove(name);
+      listFiles();
+    };
+    row.insertCell().append(remove);
+  }
+}
+
+function fileMessage(text) {
+  byId('file-message').textContent = text;
+  byId('file-message').hidden = !text;
+}
+
+byId('upload').addEventListener('change', async event => {
+  const input = event.target;
+  const refused = [];
+  for (const file of input.files) {
+    if (!storage.validName(file.name)) refused.push(file.name);
+    else await storage.put(file.name, new Uint8Array(await file.arrayBuffer()));
+  }
+  input.value = '';
+  fileMessage(refused.length ? `Not a plain file name: ${refused.join(', ')}` : '');
+  listFiles();
+});
+
+// A program from the list runs on this page, which keeps the sound that
+// the click allowed; its address is the one that opens it directly.
+byId('programs').addEventListener('click', event => {
+  const link = event.target.closest('a');
+  if (!link || running) return;
+  event.preventDefault();
+  const name = link.closest('li').dataset.program;
+  history.pushState(null, '', `?program=${name}`);
+  run(name);
+});
+
+// Back and forward: the page as the address says, afresh.
+window.addEventListener('popstate', () => location.reload());
+
+const wanted = new URLSearchParams(location.search).get('program');
+if (wanted !== null && programs.has(wanted)) {
+  run(wanted);
+} else {
+  if (wanted !== null) fileMessage('');
+  showList();
+}
