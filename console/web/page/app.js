@@ -44,6 +44,7 @@ async function run(name) {
   }
   term.reset();
   term.focus();
+  audio.unlock();
 
   const bridge = new Bridge(term, audio);
   let ended = false;
@@ -65,6 +66,8 @@ async function run(name) {
     const { default: createProgram } = await import(`./programs/${name}.js`);
     const module = {
       page: bridge,
+      // The program's .wasm, and its .data where it ships files, lie beside it.
+      locateFile: file => `programs/${file}`,
       preRun: [m => {
         const write = byte => bridge.writeByte(byte);
         m.FS.init(() => null, write, write);

@@ -15,8 +15,10 @@ const palette = {
 export const columns = 80;
 export const rows = 25;
 
-// A wait cut short by Ctrl-C answers this (terminal.cpp's `interrupt`).
-const interrupt = -2;
+// What the page answers terminal.cpp: no byte typed yet, and a wait cut
+// short by Ctrl-C.
+const noByteYet = -2;
+const interrupted = -3;
 
 // Where the programs' files are, and the working folder they start in.
 export const folder = '/home/web_user';
@@ -38,8 +40,9 @@ export function createTerminal(element) {
   return term;
 }
 
-// Web Audio, started at the page's first click or key press: before one, a
-// browser keeps audio off, and tones are silences of their length.
+// Web Audio. Until the page's first click or key press a browser may keep
+// it off; tones are then silences of their length, and wave files do not
+// play.
 export class Audio {
   constructor() {
     this.context = null;
@@ -48,7 +51,8 @@ export class Audio {
     this.onchange = () => {};
   }
 
-  // Called from a click or a key press, which lets the sound start.
+  // At the start of a program, and again at every click or key press,
+  // which lets the sound start where it could not before.
   unlock() {
     if (!this.context) {
       this.context = new AudioContext();
@@ -155,21 +159,27 @@ export class Bridge {
   }
 
   takeByte() {
-    if (this.interrupted) return interrupt;
-    return this.typed.length > 0 ? this.typed.shift() : -1;
+    if (this.interrupted) return interrupted;
+    return this.typed.length > 0 ? this.typed.shift() : noByteYet;
   }
 
-  async waitByte() {
-    for (;;) {
-      const byte = this.takeByte();
-      if (byte !== -1) return byte;
-      await new Promise(resolve => (this.reader = resolve));
-      this.reader = null;
-    }
+  // The next byte typed, waiting for it at most `ms` (no limit when negative).
+  async waitByte(ms) {
+    const byte = this.takeByte();
+    if (byte !== noByteYet) return byte;
+    await new Promise(resolve => {
+      const timer = ms >= 0 ? setTimeout(resolve, ms) : null;
+      this.reader = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+    });
+    this.reader = null;
+    return this.takeByte();
   }
 
   async sleep(ms) {
-    if (this.interrupted) return interrupt;
+    if (this.interrupted) return interrupted;
     await new Promise(resolve => {
       const timer = setTimeout(resolve, ms);
       this.sleeper = () => {
@@ -178,7 +188,7 @@ export class Bridge {
       };
     });
     this.sleeper = null;
-    return this.interrupted ? interrupt : 0;
+    return this.interrupted ? interrupted : 0;
   }
 
   tone(hz, ms) {
