@@ -58,7 +58,7 @@ endfunction()
 
 # The list on the page: each program with its line from the README's table.
 function(add_site programs)
-  file(STRINGS ${CMAKE_SOURCE_DIR}/README.md table REGEX "^\\| `[a-z0-9]+` \\|")
+  file(STRINGS ${CMAKE_SOURCE_DIR}/README.md table ENCODING UTF-8 REGEX "^\\| `[a-z0-9]+` \\|")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
   set(items "")
   set(count 0)

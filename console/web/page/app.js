@@ -151,9 +151,12 @@ byId('programs').addEventListener('click', event => {
 window.addEventListener('popstate', () => location.reload());
 
 const wanted = new URLSearchParams(location.search).get('program');
-if (wanted !== null && programs.has(wanted)) {
+if (programs.has(wanted)) {
   run(wanted);
 } else {
-  if (wanted !== null) fileMessage('');
+  if (wanted !== null) {
+    byId('notice').textContent = `There is no program "${wanted}" here: pick one from the list.`;
+    byId('notice').hidden = false;
+  }
   showList();
 }
