@@ -74,7 +74,8 @@ export async function browser() {
 // A fresh page at `address` (relative to the site), listening to its sounds.
 export async function open(chromium, server, address = '') {
   const page = await chromium.newPage();
-  page.on('pageerror', error => console.error('page error:', error.message));
+  page.errors = [];
+  page.on('pageerror', error => page.errors.push(error.message));
   await page.evaluateOnNewDocument(listen);
   await page.goto(server.url + address);
   return page;

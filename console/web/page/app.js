@@ -1,6 +1,6 @@
 // The page: the list of programs, one program run at a time in the
 // terminal, and the files kept in the browser.
-import { Audio, Bridge, createTerminal, folder } from './console.js';
+import { Audio, Bridge, columns, createTerminal, folder, rows } from './console.js';
 import * as storage from './storage.js';
 
 const programs = new Set(
@@ -42,6 +42,8 @@ async function run(name) {
     term = createTerminal(byId('terminal'));
     term.onTitleChange(title => (document.title = title));
   }
+  // Each program starts on a terminal as it was at the page's start.
+  term.resize(columns, rows);
   term.reset();
   term.focus();
   audio.unlock();

@@ -46,8 +46,9 @@ export function createTerminal(element) {
 export class Audio {
   constructor() {
     this.context = null;
-    this.wave = null;      // the wave sound playing now
-    this.waveCount = 0;    // which request is the newest
+    this.tones = new Set();  // the tones sounding now
+    this.wave = null;        // the wave sound playing now
+    this.waveCount = 0;      // which request is the newest
     this.onchange = () => {};
   }
 
@@ -79,8 +80,19 @@ export class Audio {
     gain.gain.setValueAtTime(0.3, end - ramp);
     gain.gain.linearRampToValueAtTime(0, end);
     oscillator.connect(gain).connect(c.destination);
+    oscillator.onended = () => this.tones.delete(oscillator);
+    this.tones.add(oscillator);
     oscillator.start(start);
     oscillator.stop(end);
+  }
+
+  // A program's sounds end with it, as its process's would.
+  silence() {
+    ++this.waveCount;
+    if (this.wave) this.wave.stop();
+    this.wave = null;
+    for (const tone of this.tones) tone.stop();
+    this.tones.clear();
   }
 
   // Plays the bytes of a wave file in place of the one playing; a sound
@@ -219,5 +231,6 @@ export class Bridge {
   close() {
     this.flush();
     this.input.dispose();
+    this.audio.silence();
   }
 }
