@@ -77,3 +77,20 @@ test('Ctrl-D at a line read is the end of input: the program ends with status 0'
   await ctrl(page, 'KeyD');
   assert.equal(await web.waitForStatus(page), 'exit status 0');
 });
+
+test('at a prompt an arrow key types nothing, Esc erases the line, Enter takes what stands', async () => {
+  const page = await web.open(chromium, server, '?program=pulsemon');
+  await web.waitForText(page, ' Choice:');
+  await page.keyboard.type('5');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Escape');
+  // Esc alone is told from the start of a sequence by the pause after it.
+  await page.waitForFunction(() =>
+    document.querySelectorAll('#terminal .xterm-rows > div')[18].textContent.trimEnd() === ' Choice:');
+  await page.keyboard.type('8');
+  await page.keyboard.press('ArrowUp');
+  await web.waitForText(page, ' Choice: 8');
+  await page.keyboard.press('Enter');
+  assert.equal(await web.waitForStatus(page), 'exit status 0');
+  assert.equal((await web.screen(page))[18], ' Choice: 8');
+});

@@ -34,6 +34,7 @@ function showList() {
 
 async function run(name) {
   running = true;
+  byId('notice').hidden = true;
   byId('choose').hidden = true;
   byId('status').hidden = true;
   byId('run').hidden = false;
@@ -54,7 +55,7 @@ async function run(name) {
     if (ended) return;
     ended = true;
     bridge.close();
-    await bridge.saveFiles();
+    if (bridge.module?.FS) await bridge.saveFiles();
     running = false;
     document.title = pageTitle;
     showSoundHint();
@@ -64,7 +65,8 @@ async function run(name) {
   };
 
   try {
-    const records = await storage.all();
+    // Without the browser's storage a program still runs, on an empty folder.
+    const records = await storage.all().catch(() => []);
     const { default: createProgram } = await import(`./programs/${name}.js`);
     const module = {
       page: bridge,
@@ -78,8 +80,6 @@ async function run(name) {
       }],
       onExit: status => end(`exit status ${status}`),
       onAbort: what => end(`the program stopped: ${what}`),
-      print: text => console.log(text),
-      printErr: text => console.warn(text),
     };
     bridge.module = module;
     await createProgram(module);
@@ -90,15 +90,22 @@ async function run(name) {
 
 // Files: listed with their sizes, each to download or delete; uploads are
 // stored under their own names, replacing a file of the same name.
+let listing = 0;           // the newest listing; an older one gives way
+let downloads = [];        // the addresses of the files listed now
+
 async function listFiles() {
-  const body = byId('files').tBodies[0];
-  body.replaceChildren();
+  const mine = ++listing;
   let records = [];
   try {
     records = await storage.all();
   } catch (error) {
-    fileMessage(`The browser keeps no files here: ${error}`);
+    fileMessage(`This browser keeps no files for the page: ${error}`);
   }
+  if (mine !== listing) return;
+  for (const address of downloads) URL.revokeObjectURL(address);
+  downloads = [];
+  const body = byId('files').tBodies[0];
+  body.replaceChildren();
   byId('no-files').hidden = records.length > 0;
   for (const { name, data } of records) {
     const row = body.insertRow();
@@ -110,11 +117,13 @@ async function listFiles() {
     download.textContent = 'download';
     download.download = name;
     download.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
+    downloads.push(download.href);
     row.insertCell().append(download);
     const remove = document.createElement('button');
     remove.textContent = 'delete';
     remove.onclick = async () => {
-      await storage.remove(name);
+      if (!confirm(`Delete ${name} from this browser?`)) return;
+      await storage.remove(name).catch(error => fileMessage(`${name} is not deleted: ${error}`));
       listFiles();
     };
     row.insertCell().append(remove);
@@ -130,11 +139,15 @@ byId('upload').addEventListener('change', async event => {
   const input = event.target;
   const refused = [];
   for (const file of input.files) {
-    if (!storage.validName(file.name)) refused.push(file.name);
-    else await storage.put(file.name, new Uint8Array(await file.arrayBuffer()));
+    try {
+      if (!storage.validName(file.name)) throw new Error('not a plain file name');
+      await storage.put(file.name, new Uint8Array(await file.arrayBuffer()));
+    } catch (error) {
+      refused.push(`${file.name} (${error.message ?? error})`);
+    }
   }
   input.value = '';
-  fileMessage(refused.length ? `Not a plain file name: ${refused.join(', ')}` : '');
+  fileMessage(refused.length ? `Not uploaded: ${refused.join(', ')}` : '');
   listFiles();
 });
 

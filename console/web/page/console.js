@@ -142,8 +142,7 @@ export class Bridge {
   // the program at its next wait, as SIGINT does at a terminal.
   type(data) {
     const bytes = new TextEncoder().encode(data);
-    const ctrlC = bytes.indexOf(0x03);
-    if (ctrlC >= 0) {
+    if (bytes.includes(0x03)) {
       this.typed = [];
       this.interrupted = true;
     } else {
