@@ -1,6 +1,7 @@
 // The POSIX terminal platform: termios modes, escape sequences and signals.
 //
-// Whether standard input and output are terminals is decided once. Every
+// Whether standard input and output are terminals is decided once, and so is
+// whether the terminal takes escape sequences at all (posix/terminfo.h). Every
 // change made to the terminal is undone at exit and on SIGINT, SIGTERM and
 // SIGHUP, after which the signal takes its default action.
 #include <termios.h>
@@ -13,6 +14,7 @@
 #include "core/platform.h"
 #include "core/utf8.h"
 #include "posix/ansi.h"
+#include "posix/terminfo.h"
 #include "sound/sound.h"
 
 namespace console::platform {
@@ -20,6 +22,7 @@ namespace {
 
 bool output_terminal = false;
 bool input_terminal = false;
+bool takes_sequences = false;
 
 // What has been changed and must be undone. Written before the matching
 // change is made, read by the signal handler, hence sig_atomic_t.
@@ -81,6 +84,7 @@ void start()
 {
     output_terminal = isatty(STDOUT_FILENO) == 1;
     input_terminal = isatty(STDIN_FILENO) == 1;
+    takes_sequences = output_terminal && terminfo::terminal_takes_sequences();
     if (!output_terminal && !input_terminal) return;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction action {};
@@ -142,16 +146,23 @@ void sleep_until(std::chrono::steady_clock::time_point deadline)
     std::this_thread::sleep_until(deadline);
 }
 
-void clear() { write_raw(ansi::clear); }
+// Where the terminal takes no escape sequences, there is no clearing,
+// colour, title or width: the text alone.
+void clear()
+{
+    if (takes_sequences) write_raw(ansi::clear);
+}
 
 void set_colours(colours c)
 {
+    if (!takes_sequences) return;
     colours_changed = 1;
     write_raw(ansi::colour_sequence(c));
 }
 
 void set_title(std::string_view title)
 {
+    if (!takes_sequences) return;
     if (!title_saved) {
         title_saved = 1;
         write_raw(ansi::save_title);
@@ -159,7 +170,10 @@ void set_title(std::string_view title)
     write_raw(ansi::title_sequence(title));
 }
 
-void request_width(int columns) { write_raw(ansi::width_sequence(columns)); }
+void request_width(int columns)
+{
+    if (takes_sequences) write_raw(ansi::width_sequence(columns));
+}
 
 void start_tone(int frequency_hz, int duration_ms) { sound::tone(frequency_hz, duration_ms); }
 

@@ -15,7 +15,7 @@ namespace suite {
 
 PtySession::PtySession(const std::filesystem::path& executable,
                        const std::vector<std::string>& arguments,
-                       const std::filesystem::path& stdout_to)
+                       const std::filesystem::path& stdout_to, const PtyOptions& options)
 {
     winsize size{};
     size.ws_row = 40;
@@ -28,6 +28,14 @@ PtySession::PtySession(const std::filesystem::path& executable,
             if (fd < 0) ::_exit(126);
             ::dup2(fd, STDOUT_FILENO);
             ::close(fd);
+        }
+        if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
+        ::setenv("TERM", "xterm", 1);
+        for (const auto& [name, value] : options.environment) {
+            if (value.empty())
+                ::unsetenv(name.c_str());
+            else
+                ::setenv(name.c_str(), value.c_str(), 1);
         }
         std::vector<char*> argv;
         std::string path = executable.string();

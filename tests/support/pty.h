@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 #include <termios.h>
+#include <utility>
 
 #include <chrono>
 #include <filesystem>
@@ -14,13 +15,23 @@
 
 namespace suite {
 
+// How the program starts: its working directory (empty: the test's own) and
+// variables set on top of the test's environment, where an empty value
+// unsets one. TERM is "xterm" unless set here, so that what the program
+// writes does not depend on the terminal the tests themselves run in.
+struct PtyOptions {
+    std::filesystem::path directory;
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
 class PtySession {
 public:
     // Starts executable with its standard input and output on the terminal.
     // With stdout_to, standard output goes to that file instead.
     explicit PtySession(const std::filesystem::path& executable,
                         const std::vector<std::string>& arguments = {},
-                        const std::filesystem::path& stdout_to = {});
+                        const std::filesystem::path& stdout_to = {},
+                        const PtyOptions& options = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
