@@ -123,6 +123,14 @@ std::string unused_name(std::string_view base)
     return name;
 }
 
+// A new client and an edited one are asked their names and balance alike.
+void enter_names_and_balance(client& c)
+{
+    set_name(c.fname, ask_name("\n First name: "));
+    set_name(c.lname, ask_name("\n Last name: "));
+    c.ballance = console::ask<int>("\n Ballance: ");
+}
+
 }  // namespace
 
 class ClientData {
@@ -179,9 +187,7 @@ client ClientData::input()
         if (!has_account(c.account)) break;
         std::cout << "\n Account already exist!" << std::endl;
     }
-    set_name(c.fname, ask_name("\n First name: "));
-    set_name(c.lname, ask_name("\n Last name: "));
-    c.ballance = console::ask<int>("\n Ballance: ");
+    enter_names_and_balance(c);
     gp = c;
     return c;
 }
@@ -367,9 +373,7 @@ void edit_screen(ClientData& ob)
     std::cout << "\n Enter data for new client:" << std::endl;
     client p{};
     p.account = n;
-    set_name(p.fname, ask_name("\n First name: "));
-    set_name(p.lname, ask_name("\n Last name: "));
-    p.ballance = console::ask<int>("\n Ballance: ");
+    enter_names_and_balance(p);
     ob.edit_client(p, n);
 }
 

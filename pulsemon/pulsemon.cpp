@@ -177,29 +177,23 @@ void flat_line()
     console::clear_screen();
 }
 
-void stable40()
+// Beat cycles one after another; i counts them down to 1.
+void beat_cycles(const rhythm& r, int cycles)
 {
-    console::clear_screen();
-    for (int i = 3; i > 0; --i) beat_cycle(bpm40);
+    for (int i = cycles; i > 0; --i) beat_cycle(r);
 }
 
-void stable60()
+// The four steady states differ in their rhythm alone.
+void steady(const rhythm& r)
 {
     console::clear_screen();
-    for (int i = 3; i > 0; --i) beat_cycle(bpm60);
+    beat_cycles(r, 3);
 }
 
-void stable102()
-{
-    console::clear_screen();
-    for (int i = 3; i > 0; --i) beat_cycle(bpm102);
-}
-
-void highbpm200()
-{
-    console::clear_screen();
-    for (int i = 3; i > 0; --i) beat_cycle(bpm200);
-}
+void stable40() { steady(bpm40); }
+void stable60() { steady(bpm60); }
+void stable102() { steady(bpm102); }
+void highbpm200() { steady(bpm200); }
 
 // Three beats at 40 a minute, then the heart stops.
 void dead()
@@ -216,7 +210,7 @@ void revived()
     console::clear_screen();
     flat_line();
     beats(bpm40, 3, cells - 1);
-    for (int i = 2; i > 0; --i) beat_cycle(bpm40);
+    beat_cycles(bpm40, 2);
 }
 
 void info()
@@ -232,15 +226,7 @@ void info()
 
 // Out-of-range choices are asked for again without a word; so is text that
 // is not a number. 9 is accepted although the menu does not list it.
-int read_choice()
-{
-    int choice;
-    do {
-        std::cout << "\n Choice: ";
-        choice = console::read_number<int>().value_or(0);
-    } while (choice <= 0 || choice > 9);
-    return choice;
-}
+bool accepted_choice(int choice) { return choice >= 1 && choice <= 9; }
 
 }  // namespace
 
@@ -251,7 +237,7 @@ int main()
     int opt;
     do {
         console::write_lines(menu, "\n");
-        opt = read_choice();
+        opt = console::ask<int>("\n Choice: ", accepted_choice);
         switch (opt) {
         case 1: stable40(); break;
         case 2: stable60(); break;

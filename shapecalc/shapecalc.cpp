@@ -51,10 +51,15 @@ constexpr std::string_view prompt_a = "\n Въведи стойност за с�
 constexpr std::string_view prompt_b = " Въведи стойност за страната b: ";
 constexpr std::string_view prompt_c = " Въведи стойност за страната c: ";
 
-// The drawings: fixed lines above and below the lines that carry a side.
+// The drawings: fixed lines above and below the lines that carry a side,
+// one line of a table for one line of the screen.
+// clang-format off
 constexpr std::array<std::string_view, 5> triangle_top = {
-    "                C \n",   "               /\\\n",    "              /  \\\n",
-    "             /    \\\n", "            /      \\\n",
+    "                C \n",
+    "               /\\\n",
+    "              /  \\\n",
+    "             /    \\\n",
+    "            /      \\\n",
 };
 constexpr std::array<std::string_view, 4> triangle_bottom = {
     "          /          \\\n",
@@ -77,17 +82,25 @@ constexpr std::array<std::string_view, 2> rectangle_bottom = {
 
 constexpr std::array<std::string_view, 5> square_top = {
     " \n       Kвадрат\n",  // the original title starts with a Latin K
-    " D_________________C\n", " |                 |\n",
-    " |                 |\n", " |                 |\n",
+    " D_________________C\n",
+    " |                 |\n",
+    " |                 |\n",
+    " |                 |\n",
 };
 constexpr std::array<std::string_view, 5> square_bottom = {
-    " |                 |\n", " |                 |\n",   " |                 |\n",
-    " |_________________|\n", " A                 B  \n",
+    " |                 |\n",
+    " |                 |\n",
+    " |                 |\n",
+    " |_________________|\n",
+    " A                 B  \n",
 };
 
 constexpr std::array<std::string_view, 5> parallelogram_top = {
-    " \n            Успоредник\n", "       D____________________C\n", "       /\t           / \n",
-    "      /\t  \t          /\n",  "     /\t\t         /\n",
+    " \n            Успоредник\n",
+    "       D____________________C\n",
+    "       /\t           / \n",
+    "      /\t  \t          /\n",
+    "     /\t\t         /\n",
 };
 constexpr std::array<std::string_view, 2> parallelogram_bottom = {
     "   /\t               /\n",
@@ -95,9 +108,12 @@ constexpr std::array<std::string_view, 2> parallelogram_bottom = {
 };
 
 constexpr std::array<std::string_view, 6> rhombus_top = {
-    "  \n                  Ромб\n",      "          D____________________C\n",
-    "          /                   /\n", "         /                   /\n",
-    "        /                   /\n",   "       /                   / \n",
+    "  \n                  Ромб\n",
+    "          D____________________C\n",
+    "          /                   /\n",
+    "         /                   /\n",
+    "        /                   /\n",
+    "       /                   / \n",
 };
 constexpr std::array<std::string_view, 4> rhombus_bottom = {
     "     /                   /\n",
@@ -119,6 +135,7 @@ constexpr std::array<std::string_view, 3> trapezoid_bottom = {
     "    /                         \\\n",
     "   /___________________________\\\n",
 };
+// clang-format on
 
 // Only the two sides are entered, so the angle is taken as 60 degrees.
 constexpr double pi = 3.14159265358979323846;
@@ -198,10 +215,22 @@ void calc_triangles()
     }
 }
 
+// The four sides after the figure's name and "AB=": opposite sides are equal.
+void write_sides(std::string_view name_and_ab)
+{
+    std::cout << name_and_ab << side_a << " BC=" << side_b << " CD=" << side_a << " DA=" << side_b
+              << std::endl;
+}
+
+void write_perimeter_and_area()
+{
+    std::cout << " има обиколка P=" << perimeter << " см. и лице S=" << area << " кв.см."
+              << std::endl;
+}
+
 void rectangle()
 {
-    std::cout << "\n Правоъгълник със страни AB=" << side_a << " BC=" << side_b << " CD=" << side_a
-              << " DA=" << side_b << std::endl;
+    write_sides("\n Правоъгълник със страни AB=");
     perimeter = 2 * (side_a + side_b);
     area = side_a * side_b;
     diagonal_sq = std::pow(side_a, 2) + std::pow(side_b, 2);
@@ -222,35 +251,19 @@ void square()
     std::cout << "\n Квадрат със страна a=" << side_a;
     perimeter = 4 * side_a;
     area = side_a * side_a;
-    std::cout << " има обиколка P=" << perimeter << " см. и лице S=" << area << " кв.см."
-              << std::endl;
+    write_perimeter_and_area();
 
     console::write_lines(square_top);
     std::cout << " |                 |  a=" << side_a << "\n";
     console::write_lines(square_bottom);
 }
 
-void calc_rectangles()
-{
-    figure_count = read_count("\n Въведи брой правоъгълници: ");
-    for (int i = 0; i < figure_count; ++i) {
-        side_a = console::ask<double>(prompt_a);
-        side_b = console::ask<double>(prompt_b);
-        if (side_a == side_b)
-            square();
-        else
-            rectangle();
-    }
-}
-
 void parallelogram()
 {
-    std::cout << "\n Успоредник със страни  AB=" << side_a << " BC=" << side_b << " CD=" << side_a
-              << " DA=" << side_b << std::endl;
+    write_sides("\n Успоредник със страни  AB=");
     perimeter = 2 * side_a + 2 * side_b;
     area = side_a * side_b * sin_60_degrees;
-    std::cout << " има обиколка P=" << perimeter << " см. и лице S=" << area << " кв.см."
-              << std::endl;
+    write_perimeter_and_area();
 
     console::write_lines(parallelogram_top);
     std::cout << "    /                   / b=" << side_b << " \n";
@@ -263,25 +276,34 @@ void rhombus()
     std::cout << "\n Ромб със страна a=" << side_a;
     perimeter = 4 * side_a;
     area = side_a * side_a * sin_60_degrees;
-    std::cout << " има обиколка P=" << perimeter << " см. и лице S=" << area << " кв.см."
-              << std::endl;
+    write_perimeter_and_area();
 
     console::write_lines(rhombus_top);
     std::cout << "      /                   /  a=" << side_a << "\n";
     console::write_lines(rhombus_bottom);
 }
 
-void calc_parallelograms()
+// Both quadrilateral calculators: two sides a figure, then the figure with
+// equal sides (exactly equal, as typed) or the one with different sides.
+void calc_quadrilaterals(std::string_view count_prompt, void (*equal_sides)(),
+                         void (*different_sides)())
 {
-    figure_count = read_count("\n Въведи брой успоредници: ");
+    figure_count = read_count(count_prompt);
     for (int i = 0; i < figure_count; ++i) {
         side_a = console::ask<double>(prompt_a);
         side_b = console::ask<double>(prompt_b);
         if (side_a == side_b)
-            rhombus();
+            equal_sides();
         else
-            parallelogram();
+            different_sides();
     }
+}
+
+void calc_rectangles() { calc_quadrilaterals("\n Въведи брой правоъгълници: ", square, rectangle); }
+
+void calc_parallelograms()
+{
+    calc_quadrilaterals("\n Въведи брой успоредници: ", rhombus, parallelogram);
 }
 
 // Drawn under the menu with the sides last entered anywhere in the run.

@@ -5,13 +5,9 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/suite.h"
 
@@ -20,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-const std::string cls = "⟦cls⟧", pause = "⟦pause⟧";
+using suite::cls;
+using suite::pause;
 
 // The boxed menu and its prompt, up to where the choice is typed.
 const std::string board =
@@ -91,6 +88,7 @@ std::string file_of(const std::vector<std::string>& records)
     return contents;
 }
 
+// Every test has a directory of its own for the clients file.
 class ClientDesk : public ::testing::Test {
 protected:
     suite::TempDir dir;
@@ -100,71 +98,44 @@ protected:
     {
         suite::write_file(clients(), contents);
     }
-
-    suite::Transcript desk(std::string_view input,
-                           std::vector<std::pair<std::string, std::string>> environment = {}) const
-    {
-        suite::Options options;
-        options.directory = dir.path();
-        options.timeout = std::chrono::seconds(10);
-        options.environment = std::move(environment);
-        return suite::run("clientdesk", input, options);
-    }
-
-    // The names left in the directory, to see that no stray file remains.
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path()))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 };
-
-void expect_run(const suite::Transcript& t, const std::string& expected)
-{
-    EXPECT_FALSE(t.timed_out);
-    EXPECT_EQ(t.raw, expected);
-    EXPECT_EQ(t.status, 0);
-    EXPECT_EQ(t.errors, "");
-}
 
 TEST_F(ClientDesk, WithoutAFileStartsEmptyAndCreatesNothing)
 {
-    auto t = desk("4\n6\n");
-    expect_run(t, no_file_start + menu + list_screen({}) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "4\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + list_screen({}) + menu + pause));
     EXPECT_FALSE(fs::exists(clients()));
 }
 
 TEST_F(ClientDesk, AnEmptyFileIsNotReadAndShowsNoCountLine)
 {
     write_clients("");
-    auto t = desk("6\n");
-    expect_run(t, "Length of the file: 0 bytes. " + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "6\n");
+    EXPECT_TRUE(suite::whole_run(t, "Length of the file: 0 bytes. " + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), "");
 }
 
 TEST_F(ClientDesk, SavedClientsComeBackInTheirOrderAtTheNextStart)
 {
-    auto t = desk(
-        "1\n1001\nAna Ilieva\n500\n"
-        "1\n1002\nBoris Petrov\n-20\n"
-        "1\n1003\nVera\nKoleva 7300\n"
-        "5\n6\n");
-    expect_run(t, no_file_start + menu + add_screen + menu + add_screen + menu + add_screen + menu +
-                      saved(3) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk",
+                           "1\n1001\nAna Ilieva\n500\n"
+                           "1\n1002\nBoris Petrov\n-20\n"
+                           "1\n1003\nVera\nKoleva 7300\n"
+                           "5\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + add_screen + menu + add_screen + menu +
+                                        add_screen + menu + saved(3) + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), three_clients);
-    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+    EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
 
-    t = desk("4\n6\n");
-    expect_run(t, start(three_clients, 3) + menu + list_screen(three_records) + menu + pause);
+    t = suite::run_in(dir.path(), "clientdesk", "4\n6\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, start(three_clients, 3) + menu + list_screen(three_records) + menu + pause));
 }
 
 TEST_F(ClientDesk, SavingAnEmptyRegisterWritesACountOfZero)
 {
-    auto t = desk("5\n6\n");
-    expect_run(t, no_file_start + menu + saved(0) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "5\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + saved(0) + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), "0\n");
 }
 
@@ -173,8 +144,9 @@ TEST_F(ClientDesk, TheListShowsOneClientALineWhateverTheFileSpacing)
     const std::string contents =
         "3\n1001\tAna   Ilieva 500\n\n1002 Boris\nPetrov -20  1003 Vera Koleva 7300";
     write_clients(contents);
-    auto t = desk("4\n6\n");
-    expect_run(t, start(contents, 3) + menu + list_screen(three_records) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "4\n6\n");
+    EXPECT_TRUE(
+        suite::whole_run(t, start(contents, 3) + menu + list_screen(three_records) + menu + pause));
 }
 
 TEST_F(ClientDesk, EditReplacesNamesAndBalanceInTheClientsPlaceWithoutAMessage)
@@ -188,17 +160,16 @@ TEST_F(ClientDesk, EditReplacesNamesAndBalanceInTheClientsPlaceWithoutAMessage)
         {"2\n1001\nAni Ilieva-Kostova\n0\n",
          {"1001 Ani Ilieva-Kostova 0", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}},
         // An account nobody has: nothing changes and nothing is said.
-        {"2\n999\nNobody Here\n1\n",
-         {"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}},
+        {"2\n999\nNobody Here\n1\n", three_records},
     };
     for (const auto& c : cases) {
         suite::TempDir own;
         suite::write_file(own / "clients.txt", three_clients);
-        suite::Options options;
-        options.directory = own.path();
-        auto t = suite::run("clientdesk", c.input + "4\n5\n6\n", options);
-        expect_run(t, start(three_clients, 3) + menu + edit_screen + menu + list_screen(c.listed) +
-                          menu + saved(3) + menu + pause);
+        auto t = suite::run_in(own.path(), "clientdesk", c.input + "4\n5\n6\n");
+        ASSERT_TRUE(suite::finished(t));
+        EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu + edit_screen + menu +
+                                            list_screen(c.listed) + menu + saved(3) + menu +
+                                            pause));
         EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(c.listed)) << c.input;
     }
 }
@@ -207,10 +178,11 @@ TEST_F(ClientDesk, EditChangesEveryClientWithThatAccount)
 {
     const std::string contents = "3\n7 Ana Ilieva 1\n8 Boris Petrov 2\n7 Vera Koleva 3\n";
     write_clients(contents);
-    auto t = desk("2\n7\nDimo Dimov\n9\n4\n6\n");
-    expect_run(t, start(contents, 3) + menu + edit_screen + menu +
-                      list_screen({"7 Dimo Dimov 9", "8 Boris Petrov 2", "7 Dimo Dimov 9"}) + menu +
-                      pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "2\n7\nDimo Dimov\n9\n4\n6\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, start(contents, 3) + menu + edit_screen + menu +
+               list_screen({"7 Dimo Dimov 9", "8 Boris Petrov 2", "7 Dimo Dimov 9"}) + menu +
+               pause));
 }
 
 TEST_F(ClientDesk, DeleteNamesTheClientsThatStayAndKeepsTheirOrder)
@@ -227,13 +199,12 @@ TEST_F(ClientDesk, DeleteNamesTheClientsThatStayAndKeepsTheirOrder)
     for (const auto& c : cases) {
         suite::TempDir own;
         suite::write_file(own / "clients.txt", three_clients);
-        suite::Options options;
-        options.directory = own.path();
-        auto t =
-            suite::run("clientdesk", "3\n" + std::to_string(c.account) + "\n4\n5\n6\n", options);
-        expect_run(t, start(three_clients, 3) + menu +
-                          delete_screen(c.names_printed, true, c.account) + menu +
-                          list_screen(c.left) + menu + saved(2) + menu + pause);
+        auto t = suite::run_in(own.path(), "clientdesk",
+                               "3\n" + std::to_string(c.account) + "\n4\n5\n6\n");
+        ASSERT_TRUE(suite::finished(t));
+        EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu +
+                                            delete_screen(c.names_printed, true, c.account) + menu +
+                                            list_screen(c.left) + menu + saved(2) + menu + pause));
         EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(c.left)) << c.account;
     }
 }
@@ -242,9 +213,9 @@ TEST_F(ClientDesk, DeleteRemovesEveryClientWithThatAccount)
 {
     const std::string contents = "3\n7 Ana Ilieva 1\n8 Boris Petrov 2\n7 Vera Koleva 3\n";
     write_clients(contents);
-    auto t = desk("3\n7\n5\n6\n");
-    expect_run(t, start(contents, 3) + menu + delete_screen("Boris\n", true, 7) + menu + saved(1) +
-                      menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "3\n7\n5\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, start(contents, 3) + menu + delete_screen("Boris\n", true, 7) +
+                                        menu + saved(1) + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), "1\n8 Boris Petrov 2\n");
 }
 
@@ -252,27 +223,26 @@ TEST_F(ClientDesk, ATakenAccountAsksForTheWholeClientAgain)
 {
     write_clients(three_clients);
     // 1002 is in the file; 2000 is taken by the client added just before.
-    auto t = desk(
-        "1\n2000\nDimo Dimov\n10\n"
-        "1\n1002\n2000\n2001\nElena Stoeva\n20\n"
-        "4\n6\n");
+    auto t = suite::run_in(dir.path(), "clientdesk",
+                           "1\n2000\nDimo Dimov\n10\n"
+                           "1\n1002\n2000\n2001\nElena Stoeva\n20\n"
+                           "4\n6\n");
     const std::string taken = "\n Account already exist!\n";
-    expect_run(
+    EXPECT_TRUE(suite::whole_run(
         t, start(three_clients, 3) + menu + add_screen + menu + cls + entry + taken + entry +
                taken + entry + names_and_balance + menu +
                list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300",
                             "2000 Dimo Dimov 10", "2001 Elena Stoeva 20"}) +
-               menu + pause);
+               menu + pause));
 }
 
 TEST_F(ClientDesk, AnUnknownChoiceShowsTheWholeMenuAgain)
 {
     for (std::string choice : {"9", "0", "-1", "7", "abc", "99999999999", "x 4"}) {
         suite::TempDir own;
-        suite::Options options;
-        options.directory = own.path();
-        auto t = suite::run("clientdesk", choice + "\n6\n", options);
-        expect_run(t, no_file_start + menu + menu + pause);
+        auto t = suite::run_in(own.path(), "clientdesk", choice + "\n6\n");
+        ASSERT_TRUE(suite::finished(t));
+        EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + menu + pause));
         EXPECT_TRUE(fs::is_empty(own.path())) << choice;
     }
 }
@@ -280,20 +250,23 @@ TEST_F(ClientDesk, AnUnknownChoiceShowsTheWholeMenuAgain)
 TEST_F(ClientDesk, ExitWithoutSavingLeavesTheFileAsItWas)
 {
     write_clients(three_clients);
-    auto t = desk("1\n2000\nDimo Dimov\n10\n2\n1001\nAni Ilieva\n1\n3\n1003\n6\n");
-    expect_run(t, start(three_clients, 3) + menu + add_screen + menu + edit_screen + menu +
-                      delete_screen("Ani\nBoris\nDimo\n", true, 1003) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk",
+                           "1\n2000\nDimo Dimov\n10\n2\n1001\nAni Ilieva\n1\n3\n1003\n6\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, start(three_clients, 3) + menu + add_screen + menu + edit_screen + menu +
+               delete_screen("Ani\nBoris\nDimo\n", true, 1003) + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), three_clients);
-    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+    EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
 
-    t = desk("4\n6\n");
-    expect_run(t, start(three_clients, 3) + menu + list_screen(three_records) + menu + pause);
+    t = suite::run_in(dir.path(), "clientdesk", "4\n6\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, start(three_clients, 3) + menu + list_screen(three_records) + menu + pause));
 }
 
 TEST_F(ClientDesk, ExitWithoutSavingCreatesNoFile)
 {
-    auto t = desk("1\n2000\nDimo Dimov\n10\n6\n");
-    expect_run(t, no_file_start + menu + add_screen + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "1\n2000\nDimo Dimov\n10\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + add_screen + menu + pause));
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
@@ -303,11 +276,12 @@ TEST_F(ClientDesk, ASaveThatCannotReplaceTheFileIsReportedAsFailed)
 {
     // A directory stands where the file should be: no one can put a file there.
     fs::create_directory(clients());
-    auto t = desk("1\n2000\nDimo Dimov\n10\n5\n6\n");
-    expect_run(t, no_file_start + menu + add_screen + menu + not_saved + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "1\n2000\nDimo Dimov\n10\n5\n6\n");
+    EXPECT_TRUE(
+        suite::whole_run(t, no_file_start + menu + add_screen + menu + not_saved + menu + pause));
     EXPECT_TRUE(fs::is_directory(clients()));
     EXPECT_TRUE(fs::is_empty(clients()));
-    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+    EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
 }
 
 TEST_F(ClientDesk, WhatAnInterruptedSaveLeftBehindDoesNotBlockTheNext)
@@ -316,12 +290,13 @@ TEST_F(ClientDesk, WhatAnInterruptedSaveLeftBehindDoesNotBlockTheNext)
     fs::create_directory(dir / "clients.txt.new");
     suite::write_file(dir / "clients.txt.tmp", "stale");
     fs::permissions(dir / "clients.txt.tmp", fs::perms::owner_read);
-    auto t = desk("3\n1001\n5\n6\n");
-    expect_run(t, start(three_clients, 3) + menu + delete_screen("Boris\nVera\n", true, 1001) +
-                      menu + saved(2) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "3\n1001\n5\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu +
+                                        delete_screen("Boris\nVera\n", true, 1001) + menu +
+                                        saved(2) + menu + pause));
     EXPECT_EQ(suite::read_file(clients()),
               file_of({"1002 Boris Petrov -20", "1003 Vera Koleva 7300"}));
-    EXPECT_EQ(entries(),
+    EXPECT_EQ(suite::entries(dir.path()),
               (std::vector<std::string>{"clients.txt", "clients.txt.new", "clients.txt.tmp"}));
 }
 
@@ -356,12 +331,13 @@ TEST_F(ClientDesk, ASaveCutShortPartWayKeepsTheOldFileWhole)
     suite::Transcript t;
     {
         FileSizeLimit limit(80);
-        t = desk("1\n2000\nDimo Dimov\n10\n1\n2001\nElena Stoeva\n20\n5\n6\n");
+        t = suite::run_in(dir.path(), "clientdesk",
+                          "1\n2000\nDimo Dimov\n10\n1\n2001\nElena Stoeva\n20\n5\n6\n");
     }
-    expect_run(t, start(three_clients, 3) + menu + add_screen + menu + add_screen + menu +
-                      not_saved + menu + pause);
+    EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu + add_screen + menu +
+                                        add_screen + menu + not_saved + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), three_clients);
-    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+    EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
 }
 
 // A save puts a new file in the old one's place; it keeps the old one's
@@ -370,31 +346,31 @@ TEST_F(ClientDesk, ASaveKeepsThePermissionsOfTheFileItReplaces)
 {
     write_clients(three_clients);
     fs::permissions(clients(), fs::perms::owner_read | fs::perms::owner_write);
-    auto t = desk("3\n1002\n5\n6\n");
-    expect_run(t, start(three_clients, 3) + menu + delete_screen("Ana\nVera\n", true, 1002) + menu +
-                      saved(2) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "3\n1002\n5\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu +
+                                        delete_screen("Ana\nVera\n", true, 1002) + menu + saved(2) +
+                                        menu + pause));
     EXPECT_EQ(suite::read_file(clients()), "2\n1001 Ana Ilieva 500\n1003 Vera Koleva 7300\n");
     EXPECT_EQ(fs::status(clients()).permissions() & fs::perms::mask,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+    EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
 }
 
 TEST_F(ClientDesk, DeletingAnAccountNobodyHasSaysSoAndChangesNothing)
 {
     write_clients(three_clients);
-    auto t = desk("3\n777\n4\n5\n6\n");
-    expect_run(
-        t,
-        start(three_clients, 3) + menu + delete_screen("Ana\nBoris\nVera\n", false, 777) + menu +
-            list_screen({"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}) +
-            menu + saved(3) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "3\n777\n4\n5\n6\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, start(three_clients, 3) + menu + delete_screen("Ana\nBoris\nVera\n", false, 777) + menu +
+               list_screen(three_records) + menu + saved(3) + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), three_clients);
 }
 
 TEST_F(ClientDesk, DeletingFromAnEmptyRegisterSaysNoClientHasTheAccount)
 {
-    auto t = desk("3\n5\n6\n");
-    expect_run(t, no_file_start + menu + delete_screen("", false, 5) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk", "3\n5\n6\n");
+    EXPECT_TRUE(
+        suite::whole_run(t, no_file_start + menu + delete_screen("", false, 5) + menu + pause));
 }
 
 TEST_F(ClientDesk, AFullRegisterSaysSoAndLeavesTheNewClientOut)
@@ -411,12 +387,12 @@ TEST_F(ClientDesk, AFullRegisterSaysSoAndLeavesTheNewClientOut)
         const std::string contents = file_of(records);
         suite::TempDir own;
         suite::write_file(own / "clients.txt", contents);
-        suite::Options options;
-        options.directory = own.path();
-        auto t = suite::run("clientdesk", "1\n5000\nNew Client\n1\n5\n6\n", options);
+        auto t = suite::run_in(own.path(), "clientdesk", "1\n5000\nNew Client\n1\n5\n6\n");
+        ASSERT_TRUE(suite::finished(t));
         if (c.added) records.push_back("5000 New Client 1");
-        expect_run(t, start(contents, c.loaded) + menu + add_screen + (c.added ? "" : full) + menu +
-                          saved(static_cast<int>(records.size())) + menu + pause);
+        EXPECT_TRUE(suite::whole_run(
+            t, start(contents, c.loaded) + menu + add_screen + (c.added ? "" : full) + menu +
+                   saved(static_cast<int>(records.size())) + menu + pause));
         EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(records)) << c.loaded;
     }
 }
@@ -472,16 +448,14 @@ TEST_F(ClientDesk, ADamagedFileGivesTheWholeRecordsBeforeTheFirstBadOne)
     for (const auto& c : cases) {
         suite::TempDir own;
         suite::write_file(own / "clients.txt", c.contents);
-        suite::Options options;
-        options.directory = own.path();
-        auto t = suite::run("clientdesk", "4\n5\n5\n6\n", options);
+        auto t = suite::run_in(own.path(), "clientdesk", "4\n5\n5\n6\n");
         ASSERT_TRUE(suite::finished(t));
         const int n = static_cast<int>(c.loaded.size());
         const std::string first_save =
             c.damaged_at ? kept_as("clients.txt.damaged") + saved(n).substr(cls.size()) : saved(n);
-        expect_run(t, start(c.contents, n) + (c.damaged_at ? damaged(c.damaged_at) : "") + menu +
-                          list_screen(c.loaded) + menu + first_save + menu + saved(n) + menu +
-                          pause);
+        EXPECT_TRUE(suite::whole_run(
+            t, start(c.contents, n) + (c.damaged_at ? damaged(c.damaged_at) : "") + menu +
+                   list_screen(c.loaded) + menu + first_save + menu + saved(n) + menu + pause));
         EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(c.loaded)) << c.contents;
         if (c.damaged_at)
             EXPECT_EQ(suite::read_file(own / "clients.txt.damaged"), c.contents);
@@ -496,10 +470,10 @@ TEST_F(ClientDesk, ADamagedRecordInTheMiddleLosesNothingAtTheNextSave)
         "3\n1001 Ana Ilieva 500\n1002 Boris Petrov abc\n1003 Vera Koleva 7300\n";
     write_clients(contents);
     suite::write_file(dir / "clients.txt.damaged", "an older copy");
-    auto t = desk("5\n6\n");
+    auto t = suite::run_in(dir.path(), "clientdesk", "5\n6\n");
     const std::string copy = "clients.txt.damaged.2";
-    expect_run(t, start(contents, 1) + damaged(2, copy) + menu + kept_as(copy) +
-                      saved(1).substr(cls.size()) + menu + pause);
+    EXPECT_TRUE(suite::whole_run(t, start(contents, 1) + damaged(2, copy) + menu + kept_as(copy) +
+                                        saved(1).substr(cls.size()) + menu + pause));
     EXPECT_EQ(suite::read_file(dir / copy), contents);
     EXPECT_EQ(suite::read_file(dir / "clients.txt.damaged"), "an older copy");
     EXPECT_EQ(suite::read_file(clients()), file_of({"1001 Ana Ilieva 500"}));
@@ -510,26 +484,27 @@ TEST_F(ClientDesk, ATypedNameIsNeverEmptyNorHoldsANul)
     // One NUL as a first name, then one inside a name: both asked again.
     const std::string input =
         "1\n5\n\0\nJo\0hn\nJohn\nSmith\n100\n"s + "1\n6\nAna\nIlieva\n7\n5\n6\n";
-    auto t = desk(input);
+    auto t = suite::run_in(dir.path(), "clientdesk", input);
     const std::string asked_again =
         cls + entry + "\n First name: \n First name: " + names_and_balance;
-    expect_run(
-        t, no_file_start + menu + asked_again + menu + add_screen + menu + saved(2) + menu + pause);
+    EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + asked_again + menu + add_screen + menu +
+                                        saved(2) + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), file_of({"5 John Smith 100", "6 Ana Ilieva 7"}));
 
-    t = desk("4\n6\n");
-    expect_run(t, start(file_of({"5 John Smith 100", "6 Ana Ilieva 7"}), 2) + menu +
-                      list_screen({"5 John Smith 100", "6 Ana Ilieva 7"}) + menu + pause);
+    t = suite::run_in(dir.path(), "clientdesk", "4\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, start(file_of({"5 John Smith 100", "6 Ana Ilieva 7"}), 2) +
+                                        menu + list_screen({"5 John Smith 100", "6 Ana Ilieva 7"}) +
+                                        menu + pause));
 }
 
 TEST_F(ClientDesk, OnlyARegularFileIsReadOrReplaced)
 {
     ASSERT_EQ(::mkfifo(clients().c_str(), 0600), 0);
-    auto t = desk("5\n6\n");
+    auto t = suite::run_in(dir.path(), "clientdesk", "5\n6\n");
     ASSERT_TRUE(suite::finished(t));  // a FIFO opened for reading would wait forever
-    expect_run(t, no_file_start + menu + not_saved + menu + pause);
+    EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + not_saved + menu + pause));
     EXPECT_TRUE(fs::is_fifo(clients()));
-    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+    EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
 }
 
 TEST_F(ClientDesk, AReadOnlyFileIsLeftAloneAndTheSaveSaysSo)
@@ -543,10 +518,11 @@ TEST_F(ClientDesk, AReadOnlyFileIsLeftAloneAndTheSaveSaysSo)
     options.directory = dir.path();
     options.user = 65534;
     auto t = suite::run("clientdesk", "3\n1001\n5\n6\n", options);
-    expect_run(t, start(three_clients, 3) + menu + delete_screen("Boris\nVera\n", true, 1001) +
-                      menu + not_saved + menu + pause);
+    EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu +
+                                        delete_screen("Boris\nVera\n", true, 1001) + menu +
+                                        not_saved + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), three_clients);
-    EXPECT_EQ(entries(), std::vector<std::string>{"clients.txt"});
+    EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
 }
 
 TEST_F(ClientDesk, TypedNamesKeepAtMostNineteenCharacters)
@@ -568,21 +544,20 @@ TEST_F(ClientDesk, TypedNamesKeepAtMostNineteenCharacters)
     };
     for (const auto& c : cases) {
         suite::TempDir own;
-        suite::Options options;
-        options.directory = own.path();
-        auto t = suite::run("clientdesk",
-                            "1\n1001\n" + c.typed + " " + c.typed +
-                                "\n5\n"
-                                "1\n1002\nAna Ilieva\n6\n"
-                                "2\n1002\n" +
-                                c.typed +
-                                " Petrov\n7\n"
-                                "4\n5\n6\n",
-                            options);
+        auto t = suite::run_in(own.path(), "clientdesk",
+                               "1\n1001\n" + c.typed + " " + c.typed +
+                                   "\n5\n"
+                                   "1\n1002\nAna Ilieva\n6\n"
+                                   "2\n1002\n" +
+                                   c.typed +
+                                   " Petrov\n7\n"
+                                   "4\n5\n6\n");
+        ASSERT_TRUE(suite::finished(t));
         const std::vector<std::string> records = {"1001 " + c.kept + " " + c.kept + " 5",
                                                   "1002 " + c.kept + " Petrov 7"};
-        expect_run(t, no_file_start + menu + add_screen + menu + add_screen + menu + edit_screen +
-                          menu + list_screen(records) + menu + saved(2) + menu + pause);
+        EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + add_screen + menu + add_screen +
+                                            menu + edit_screen + menu + list_screen(records) +
+                                            menu + saved(2) + menu + pause));
         EXPECT_EQ(suite::read_file(own / "clients.txt"), file_of(records)) << c.typed;
     }
 }
@@ -590,19 +565,20 @@ TEST_F(ClientDesk, TypedNamesKeepAtMostNineteenCharacters)
 TEST_F(ClientDesk, TextWhereANumberBelongsAsksTheSamePromptAgain)
 {
     write_clients(three_clients);
-    auto t = desk(
-        "1\nabc\n99999999999\n2000\nDimo Dimov\nmany\n10\n"
-        "2\nx\n2000\nDimo Dimov\n-\n11\n"
-        "3\n?\n1001\n"
-        "5\n6\n");
-    expect_run(t, start(three_clients, 3) + menu + cls + entry + "\n Account: \n Account: " +
-                      names_and_balance + "\n Ballance: " + menu + cls +
-                      "\n Input account for edit: \n Input account for edit: "
-                      "\n Enter data for new client:\n" +
-                      names_and_balance + "\n Ballance: " + menu + cls +
-                      "\n Input account for delete: \n Input account for delete: "
-                      "Boris\nVera\nDimo\n\n Account deleted!\n" +
-                      menu + saved(3) + menu + pause);
+    auto t = suite::run_in(dir.path(), "clientdesk",
+                           "1\nabc\n99999999999\n2000\nDimo Dimov\nmany\n10\n"
+                           "2\nx\n2000\nDimo Dimov\n-\n11\n"
+                           "3\n?\n1001\n"
+                           "5\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu + cls + entry +
+                                        "\n Account: \n Account: " + names_and_balance +
+                                        "\n Ballance: " + menu + cls +
+                                        "\n Input account for edit: \n Input account for edit: "
+                                        "\n Enter data for new client:\n" +
+                                        names_and_balance + "\n Ballance: " + menu + cls +
+                                        "\n Input account for delete: \n Input account for delete: "
+                                        "Boris\nVera\nDimo\n\n Account deleted!\n" +
+                                        menu + saved(3) + menu + pause));
     EXPECT_EQ(suite::read_file(clients()),
               "3\n1002 Boris Petrov -20\n1003 Vera Koleva 7300\n2000 Dimo Dimov 11\n");
 }
@@ -623,16 +599,16 @@ TEST_F(ClientDesk, EndOfInputEndsTheProgramAtOnceLeavingTheFileAlone)
                           "\n Input account for edit: \n Enter data for new client:\n"
                           "\n First name: "},
         {"3\n", begin + menu + cls + "\n Input account for delete: "},
-        {"4\n", begin + menu +
-                    list_screen(
-                        {"1001 Ana Ilieva 500", "1002 Boris Petrov -20", "1003 Vera Koleva 7300"}) +
-                    board},
+        {"4\n", begin + menu + list_screen(three_records) + board},
     };
     for (const auto& c : cases) {
         // In the sanitizer build: with the stack not counted as holding memory,
         // nodes left to a local of main when input ends would show as a leak.
-        auto t = desk(c.input, {{"LSAN_OPTIONS", "use_stacks=0:use_registers=0"}});
-        expect_run(t, c.shown);
+        suite::Options options;
+        options.environment = {{"LSAN_OPTIONS", "use_stacks=0:use_registers=0"}};
+        auto t = suite::run_in(dir.path(), "clientdesk", c.input, options);
+        ASSERT_TRUE(suite::finished(t));
+        EXPECT_TRUE(suite::whole_run(t, c.shown));
         EXPECT_EQ(suite::read_file(clients()), three_clients) << c.input;
     }
 }
@@ -642,13 +618,12 @@ TEST_F(ClientDesk, ThePeoplesBuildShowsTheSameDesk)
     suite::Options options;
     options.directory = dir.path();
     auto t = suite::run_terminal("clientdesk", "1\n1001\nAna Ilieva\n500\n5\n6\n", options);
-    EXPECT_FALSE(t.timed_out);
-    EXPECT_EQ(t.status, 0);
-    const std::string shown = no_file_start + menu + entry + names_and_balance + menu +
-                              " Saved information for 1 clients. "
-                              "\n\t\t-------------------- File is saved! ----------------\n" +
-                              menu;
-    EXPECT_EQ(t.raw.substr(0, shown.size()), shown);
+    // No markers and no escape sequences on a pipe: the text, and the pause's own line.
+    EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + entry + names_and_balance + menu +
+                                        " Saved information for 1 clients. "
+                                        "\n\t\t-------------------- File is saved! "
+                                        "----------------\n" +
+                                        menu + "Press any key to continue . . . \n"));
     EXPECT_EQ(suite::read_file(clients()), "1\n1001 Ana Ilieva 500\n");
 }
 

@@ -1,11 +1,19 @@
 // Drives the console operations from its arguments, one operation each, so
 // the tests can watch the terminal backend at work:
 //   say:TEXT  cls  color:CODE  attr:N  title:TEXT  width:N  sleep:MS
-//   console::beep:HZ:MS  key  pause  int  sound:FILE  codepage  locale  type:TEXT  clock
-// A key read prints "key N" (its code point); a number read prints "int N"
-// or "int invalid"; clock prints "clock N", the steady clock in microseconds.
+//   beep:HZ:MS  key  pause  int  long  double  line  sound:FILE  codepage
+//   locale  type:TEXT  clock  cnumber:TEXT
+// A key read prints "key N" (its code point); a number read prints its type
+// and the number ("int 5", "double 2.5") or "int invalid"; a line read prints
+// it quoted ("line \"text\""); clock prints "clock N", the steady clock in
+// microseconds. cnumber converts TEXT to a number and back with the C
+// library (strtod, printf), which follows the C locale as iostreams do not,
+// and prints "cnumber N".
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <console/console.h>
@@ -15,6 +23,18 @@
 namespace {
 
 int number(const std::string& s) { return std::stoi(s); }
+
+template <typename T>
+void read_and_show(const char* type)
+{
+    std::optional<T> value = console::read_number<T>();
+    std::cout << type << ' ';
+    if (value)
+        std::cout << *value;
+    else
+        std::cout << "invalid";
+    std::cout << std::endl;
+}
 
 void perform(const std::string& op)
 {
@@ -43,9 +63,15 @@ void perform(const std::string& op)
         std::cout << "key " << key << std::endl;
     } else if (name == "pause")
         console::pause_for_key();
-    else if (name == "int") {
-        auto value = console::read_number<int>();
-        std::cout << "int " << (value ? std::to_string(*value) : "invalid") << std::endl;
+    else if (name == "int")
+        read_and_show<int>("int");
+    else if (name == "long")
+        read_and_show<long long>("long");
+    else if (name == "double")
+        read_and_show<double>("double");
+    else if (name == "line") {
+        std::string line = console::read_line();
+        std::cout << "line \"" << line << '"' << std::endl;
     } else if (name == "sound")
         console::play_sound_async(arg);
     else if (name == "type")
@@ -58,7 +84,8 @@ void perform(const std::string& op)
         auto now = std::chrono::steady_clock::now().time_since_epoch();
         std::cout << "clock " << std::chrono::duration_cast<std::chrono::microseconds>(now).count()
                   << std::endl;
-    }
+    } else if (name == "cnumber")
+        std::printf("cnumber %g\n", std::strtod(arg.c_str(), nullptr));
 }
 
 }  // namespace

@@ -3,38 +3,24 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <console/text.h>
 
 #include "core/colours.h"
 #include "posix/ansi.h"
-#include "support/pty.h"
-#include "support/run.h"
+#include "support/suite.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-suite::Transcript probe(std::vector<std::string> ops, std::string_view input = "")
-{
-    suite::Options options;
-    options.arguments = std::move(ops);
-    options.timeout = 10s;
-    return suite::run_process(CONSOLE_PROBE_TRACE, input, options);
-}
-
-suite::Transcript terminal_probe(std::vector<std::string> ops, std::string_view input = "")
-{
-    suite::Options options;
-    options.arguments = std::move(ops);
-    options.timeout = 10s;
-    return suite::run_process(CONSOLE_PROBE, input, options);
-}
+// The console probe on the recording backend and on the terminal backend.
+const std::filesystem::path recording_probe = CONSOLE_PROBE_TRACE;
+const std::filesystem::path terminal_probe = CONSOLE_PROBE;
 
 TEST(RecordingConsole, EveryOperationWritesItsMarker)
 {
@@ -57,7 +43,8 @@ TEST(RecordingConsole, EveryOperationWritesItsMarker)
         {"locale", "⟦locale all⟧"},
     };
     for (const auto& c : cases) {
-        auto t = probe({c.op});
+        auto t = suite::run_with(recording_probe, {c.op});
+        ASSERT_TRUE(suite::finished(t)) << c.op;
         EXPECT_EQ(t.raw, c.marker + "done\n") << c.op;
         EXPECT_EQ(t.status, 0);
     }
@@ -67,14 +54,15 @@ TEST(RecordingConsole, KeysTakeTheNextCharacterAfterFormattedInput)
 {
     // The line break after a number is still there and is the next key;
     // a Cyrillic letter is one key.
-    auto t = probe({"int", "key", "key", "pause", "key", "key"}, "42\nжq");
+    auto t =
+        suite::run_with(recording_probe, {"int", "key", "key", "pause", "key", "key"}, "42\nжq");
     EXPECT_EQ(t.raw, "int 42\n⟦key⟧key 10\n⟦key⟧key 1078\n⟦pause⟧⟦key⟧key -1\n⟦key⟧key -1\ndone\n");
     EXPECT_EQ(t.status, 0);
 }
 
 TEST(RecordingConsole, TypewriterPausesAfterEachWholeCharacter)
 {
-    auto t = probe({"type:Аb\tв"});
+    auto t = suite::run_with(recording_probe, {"type:Аb\tв"});
     EXPECT_EQ(t.raw, "А⟦sleep 30⟧b⟦sleep 30⟧\t⟦sleep 30⟧в⟦sleep 30⟧done\n");
     EXPECT_EQ(t.text, "Аb\tвdone\n");
     EXPECT_EQ(t.count("sleep 30"), 4u);
@@ -112,7 +100,8 @@ TEST(FormattedInput, BadNumbersAreDiscardedWithTheirLine)
         {"12abc\n4\n", "int 12\nint invalid\n"},
     };
     for (const auto& c : cases) {
-        auto t = probe({"int", "int"}, c.input);
+        auto t = suite::run_with(recording_probe, {"int", "int"}, c.input);
+        ASSERT_TRUE(suite::finished(t)) << c.input;
         EXPECT_EQ(t.text.substr(0, c.expected.size()), c.expected) << c.input;
     }
 }
@@ -120,19 +109,69 @@ TEST(FormattedInput, BadNumbersAreDiscardedWithTheirLine)
 TEST(FormattedInput, EndOfInputEndsTheProgramAtOnce)
 {
     for (std::string input : {"", "   \n\n", "5\n"}) {
-        auto t = probe({"int", "int", "say:after"}, input);
-        EXPECT_FALSE(t.timed_out);
+        auto t = suite::run_with(recording_probe, {"int", "int", "say:after"}, input);
+        ASSERT_TRUE(suite::finished(t)) << input;
         EXPECT_EQ(t.status, 0);
         EXPECT_EQ(t.text.find("after"), std::string::npos) << input;
         EXPECT_EQ(t.text.find("done"), std::string::npos) << input;
     }
 }
 
+TEST(FormattedInput, LongLongNumbersUseTheWholeRangeOfTheType)
+{
+    struct Case {
+        std::string input, shown;
+    } cases[] = {
+        {"9223372036854775807\n-9223372036854775808\n",
+         "long 9223372036854775807\nlong -9223372036854775808\ndone\n"},
+        {"99999999999 -7\n", "long 99999999999\nlong -7\ndone\n"},  // past int, not past long long
+        // One past the largest: no number, discarded with its line, as text is.
+        {"9223372036854775808 5\n6\n", "long invalid\nlong 6\ndone\n"},
+        {"-9223372036854775809 5\n6\n", "long invalid\nlong 6\ndone\n"},
+        {"abc 5\n6\n", "long invalid\nlong 6\ndone\n"},
+        {"12.5\n", "long 12\nlong invalid\ndone\n"},
+        // End of input ends the program at the read, before "done".
+        {"", ""},
+        {" \n\t\n", ""},
+        {"5", "long 5\n"},
+    };
+    for (const auto& c : cases) {
+        auto t = suite::run_with(recording_probe, {"long", "long"}, c.input);
+        ASSERT_TRUE(suite::finished(t)) << c.input;
+        EXPECT_TRUE(suite::whole_run(t, c.shown)) << c.input;
+    }
+}
+
+TEST(FormattedInput, ALineIsTheRestOfTheCurrentLine)
+{
+    struct Case {
+        std::string input, shown;
+    } cases[] = {
+        // What a number leaves of its line, then the next line, blanks kept.
+        {"5 rest of it \n next\n", "int 5\nline \" rest of it \"\nline \" next\"\ndone\n"},
+        {"5\n\nnext\n", "int 5\nline \"\"\nline \"\"\ndone\n"},
+        {"5\nжив ред\n", "int 5\nline \"\"\nline \"жив ред\"\ndone\n"},
+        {"5\nlast", "int 5\nline \"\"\nline \"last\"\ndone\n"},  // no final line break
+        {"5\n   \n", "int 5\nline \"\"\nline \"   \"\ndone\n"},  // blanks are a line
+        // End of input ends the program at the read that finds nothing left.
+        {"5\n", "int 5\nline \"\"\n"},
+        {"5", "int 5\n"},
+    };
+    for (const auto& c : cases) {
+        auto t = suite::run_with(recording_probe, {"int", "line", "line"}, c.input);
+        ASSERT_TRUE(suite::finished(t)) << c.input;
+        EXPECT_TRUE(suite::whole_run(t, c.shown)) << c.input;
+    }
+    auto t = suite::run_with(recording_probe, {"line", "say:after"}, "");
+    EXPECT_TRUE(suite::whole_run(t, ""));
+}
+
 TEST(TerminalConsoleOnAPipe, WritesTextButNoEscapeSequences)
 {
-    auto t = terminal_probe({"cls", "color:2f", "attr:12", "title:T", "width:80", "say:plain",
-                             "codepage", "beep:440:10", "sleep:10", "pause"},
-                            "x");
+    auto t = suite::run_with(terminal_probe,
+                             {"cls", "color:2f", "attr:12", "title:T", "width:80", "say:plain",
+                              "codepage", "beep:440:10", "sleep:10", "pause"},
+                             "x");
     EXPECT_EQ(t.raw, "plain\nActive code page: 1251\nPress any key to continue . . . \ndone\n");
     EXPECT_EQ(t.errors, "");
     EXPECT_EQ(t.status, 0);
@@ -140,8 +179,23 @@ TEST(TerminalConsoleOnAPipe, WritesTextButNoEscapeSequences)
 
 TEST(TerminalConsoleOnAPipe, ReadsKeysAsCharactersOfTheInput)
 {
-    auto t = terminal_probe({"int", "key", "key"}, "3\nё");
+    auto t = suite::run_with(terminal_probe, {"int", "key", "key"}, "3\nё");
     EXPECT_EQ(t.raw, "int 3\nkey 10\nkey 1105\ndone\n");
+}
+
+// With input from a pipe nothing is echoed: the output is the program's alone.
+TEST(TerminalConsoleOnAPipe, ReadersTakeTheirInputWithoutEcho)
+{
+    auto t = suite::run_with(terminal_probe, {"line", "long", "double", "key", "key"},
+                             "typed line\n12345678901 2.5\nq");
+    EXPECT_TRUE(suite::whole_run(
+        t, "line \"typed line\"\nlong 12345678901\ndouble 2.5\nkey 10\nkey 113\ndone\n"));
+
+    for (std::string reader : {"line", "long", "int", "double"}) {
+        t = suite::run_with(terminal_probe, {reader, "say:after"}, "");
+        ASSERT_TRUE(suite::finished(t)) << reader;
+        EXPECT_TRUE(suite::whole_run(t, "")) << reader;
+    }
 }
 
 TEST(AnsiSequences, ConsoleColoursMapToTerminalColours)
@@ -178,6 +232,20 @@ TEST(AnsiSequences, ColorCodesFollowTheConsoleCommand)
         EXPECT_FALSE(console::parse_color_code(bad)) << bad;
 }
 
+// The Bulgarian locale writes "2,5"; after use_bulgarian_locale the program
+// still reads and writes "2.5", through iostreams and through the C library.
+TEST(TerminalConsoleLocale, NumbersKeepTheirPointInTheBulgarianLocale)
+{
+    auto point = suite::decimal_point("bg_BG.UTF-8");
+    if (!point) GTEST_SKIP() << "bg_BG.UTF-8 is not installed (.ci/run generates it)";
+    ASSERT_EQ(*point, ",") << "the Bulgarian locale writes numbers with a comma";
+    auto t = suite::run_with(terminal_probe,
+                             {"locale", "double", "double", "cnumber:2.5", "cnumber:-1234.75"},
+                             "2.5\n0.125\n");
+    EXPECT_TRUE(
+        suite::whole_run(t, "double 2.5\ndouble 0.125\ncnumber 2.5\ncnumber -1234.75\ndone\n"));
+}
+
 // On a pseudo-terminal, as a person would use the program.
 class TerminalConsole : public ::testing::Test {
 protected:
@@ -189,7 +257,7 @@ protected:
 
 TEST_F(TerminalConsole, KeyReturnsOnOnePressWithoutEnterOrEcho)
 {
-    suite::PtySession session(CONSOLE_PROBE, {"say:ready", "key", "say:after"});
+    suite::PtySession session(terminal_probe, {"say:ready", "key", "say:after"});
     ASSERT_TRUE(session.wait_for_key_read());
     session.send("q");
     ASSERT_TRUE(session.wait_for("done"));
@@ -200,7 +268,7 @@ TEST_F(TerminalConsole, KeyReturnsOnOnePressWithoutEnterOrEcho)
 
 TEST_F(TerminalConsole, PauseShowsItsLineAndEndsItAfterTheKey)
 {
-    suite::PtySession session(CONSOLE_PROBE, {"pause"});
+    suite::PtySession session(terminal_probe, {"pause"});
     ASSERT_TRUE(session.wait_for_key_read());
     session.send(" ");
     ASSERT_TRUE(session.wait_for("done"));
@@ -210,7 +278,7 @@ TEST_F(TerminalConsole, PauseShowsItsLineAndEndsItAfterTheKey)
 
 TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
 {
-    suite::PtySession session(CONSOLE_PROBE,
+    suite::PtySession session(terminal_probe,
                               {"color:2f", "cls", "attr:12", "title:Heart", "width:63", "say:x"});
     ASSERT_TRUE(session.wait_for("done"));
     EXPECT_EQ(session.wait_exit(), 0);
@@ -223,7 +291,7 @@ TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
 TEST_F(TerminalConsole, NothingButTextWhenOutputIsAFileEvenOnATerminal)
 {
     suite::TempDir dir;
-    suite::PtySession session(CONSOLE_PROBE, {"color:2f", "cls", "title:T", "say:x"},
+    suite::PtySession session(terminal_probe, {"color:2f", "cls", "title:T", "say:x"},
                               dir / "out.txt");
     EXPECT_EQ(session.wait_exit(), 0);
     EXPECT_EQ(suite::read_file(dir / "out.txt"), "x\ndone\n");
@@ -231,13 +299,37 @@ TEST_F(TerminalConsole, NothingButTextWhenOutputIsAFileEvenOnATerminal)
 
 TEST_F(TerminalConsole, LineInputEchoesAndWorksAfterTimedWaits)
 {
-    suite::PtySession session(CONSOLE_PROBE, {"sleep:50", "say:ask", "int"});
+    suite::PtySession session(terminal_probe, {"sleep:50", "say:ask", "int"});
     ASSERT_TRUE(session.wait_for("ask\r\n"));
     ASSERT_TRUE(session.wait_for_line_read());
     session.send("17\n");
     ASSERT_TRUE(session.wait_for("done"));
     EXPECT_NE(session.output().find("17\r\nint 17"), std::string::npos) << session.output();
     EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// Every reader gives the echo back, also after a key read has taken it away.
+TEST_F(TerminalConsole, EveryReaderEchoesTheLineTypedAfterAKey)
+{
+    struct Case {
+        std::string reader, typed, shown;
+    } cases[] = {
+        {"line", "a line typed", "line \"a line typed\""},
+        {"long", "12345678901", "long 12345678901"},
+        {"int", "42", "int 42"},
+        {"double", "2.5", "double 2.5"},
+    };
+    for (const auto& c : cases) {
+        suite::PtySession session(terminal_probe, {"key", c.reader});
+        ASSERT_TRUE(session.wait_for_key_read()) << c.reader;
+        session.send("q");
+        ASSERT_TRUE(session.wait_for_line_read()) << c.reader << ": " << session.output();
+        session.send(c.typed + "\n");
+        ASSERT_TRUE(session.wait_for("done\r\n")) << c.reader << ": " << session.output();
+        EXPECT_EQ(session.output(), "key 113\r\n" + c.typed + "\r\n" + c.shown + "\r\ndone\r\n")
+            << c.reader;
+        EXPECT_EQ(session.wait_exit(), 0) << c.reader;
+    }
 }
 
 TEST_F(TerminalConsole, ModesAndColoursComeBackWhenInterrupted)
@@ -252,7 +344,7 @@ TEST_F(TerminalConsole, ModesAndColoursComeBackWhenInterrupted)
         {"beep:440:20000", SIGHUP},
     };
     for (const auto& c : cases) {
-        suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", c.waiting_op});
+        suite::PtySession session(terminal_probe, {"color:1E", "say:ready", c.waiting_op});
         ASSERT_TRUE(session.wait_for("ready\r\n"));
         std::this_thread::sleep_for(150ms);
         session.signal(c.sig);
@@ -265,7 +357,7 @@ TEST_F(TerminalConsole, ModesAndColoursComeBackWhenInterrupted)
 
 TEST_F(TerminalConsole, CtrlCAtAKeyWaitEndsTheProgram)
 {
-    suite::PtySession session(CONSOLE_PROBE, {"say:ready", "key", "say:after"});
+    suite::PtySession session(terminal_probe, {"say:ready", "key", "say:after"});
     ASSERT_TRUE(session.wait_for_key_read());
     session.send("\x03");
     EXPECT_EQ(session.wait_exit(), 128 + SIGINT);

@@ -9,21 +9,16 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "support/pty.h"
-#include "support/run.h"
+#include "support/suite.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-std::string lines(const std::vector<std::string>& rows)
-{
-    std::string text;
-    for (const auto& row : rows) text += row + "\n";
-    return text;
-}
+using suite::describe;
+using suite::lines;
+using suite::mark;
+using suite::shown;
 
 const std::vector<std::string> menu_rows = {
     "|=====------------HEART  MONITOR-------------=================|",
@@ -85,19 +80,6 @@ const std::string info_page2 = lines({
     "|=============================================================|",
 });
 
-suite::Event text(std::string value) { return {false, std::move(value)}; }
-suite::Event mark(std::string value) { return {true, std::move(value)}; }
-
-std::string describe(const std::vector<suite::Event>& events)
-{
-    std::ostringstream out;
-    for (const auto& e : events)
-        out << (e.is_marker ? "[" + e.value + "]" : "\"" + e.value + "\"") << "\n";
-    return out.str();
-}
-
-suite::Transcript pulsemon(std::string_view input) { return suite::run("pulsemon", input); }
-
 // Every line of a screen is 63 columns; the prompt is the only other text.
 void expect_screen_lines_63_wide(std::string text, const std::string& context)
 {
@@ -117,12 +99,12 @@ void expect_screen_lines_63_wide(std::string text, const std::string& context)
 
 TEST(PulsemonMenu, FirstMenuIsItsSeventeenLinesInGreenOnBlackWithoutAClear)
 {
-    auto t = pulsemon("8\n");
+    auto t = suite::run("pulsemon", "8\n");
     ASSERT_EQ(menu_rows.size(), 17u);
-    EXPECT_EQ(t.events, (std::vector<suite::Event>{mark("color 02"), text(menu + prompt)}))
+    EXPECT_EQ(t.events, (std::vector<suite::Event>{mark("color 02"), shown(menu + prompt)}))
         << describe(t.events);
     EXPECT_EQ(t.status, 0);
-    EXPECT_FALSE(t.timed_out);
+    EXPECT_TRUE(suite::finished(t));
 }
 
 TEST(PulsemonMenu, OutOfRangeOrNotANumberOnlyAsksAgain)
@@ -136,7 +118,8 @@ TEST(PulsemonMenu, OutOfRangeOrNotANumberOnlyAsksAgain)
         {"99999999999\n8\n", 2},
     };
     for (const auto& c : cases) {
-        auto t = pulsemon(c.input);
+        auto t = suite::run("pulsemon", c.input);
+        ASSERT_TRUE(suite::finished(t)) << c.input;
         std::string expected = menu;
         for (int i = 0; i < c.prompts; ++i) expected += prompt;
         EXPECT_EQ(t.text, expected) << c.input;
@@ -147,27 +130,28 @@ TEST(PulsemonMenu, OutOfRangeOrNotANumberOnlyAsksAgain)
 
 TEST(PulsemonMenu, NineRedrawsTheMenuBelowThePromptWithoutAClear)
 {
-    auto t = pulsemon("9\n9\n8\n");
-    EXPECT_EQ(t.events, (std::vector<suite::Event>{
-                            mark("color 02"), text(menu + prompt + menu + prompt + menu + prompt)}))
+    auto t = suite::run("pulsemon", "9\n9\n8\n");
+    EXPECT_EQ(t.events,
+              (std::vector<suite::Event>{mark("color 02"),
+                                         shown(menu + prompt + menu + prompt + menu + prompt)}))
         << describe(t.events);
     EXPECT_EQ(t.status, 0);
 }
 
 TEST(PulsemonMenu, EightEndsAtOnceWithStatusZero)
 {
-    auto t = pulsemon("8\n1\n7\n");
-    EXPECT_EQ(t.events, (std::vector<suite::Event>{mark("color 02"), text(menu + prompt)}))
+    auto t = suite::run("pulsemon", "8\n1\n7\n");
+    EXPECT_EQ(t.events, (std::vector<suite::Event>{mark("color 02"), shown(menu + prompt)}))
         << describe(t.events);
     EXPECT_EQ(t.status, 0);
-    EXPECT_FALSE(t.timed_out);
+    EXPECT_TRUE(suite::finished(t));
 }
 
 TEST(PulsemonMenu, EndOfInputEndsTheProgramAtThePrompt)
 {
     for (std::string input : {"", "  \n\n", "0\n"}) {
-        auto t = pulsemon(input);
-        EXPECT_FALSE(t.timed_out) << input;
+        auto t = suite::run("pulsemon", input);
+        ASSERT_TRUE(suite::finished(t)) << input;
         EXPECT_EQ(t.status, 0) << input;
         EXPECT_EQ(t.markers, std::vector<std::string>{"color 02"}) << input;
         EXPECT_EQ(t.text.substr(0, menu.size() + prompt.size()), menu + prompt) << input;
@@ -177,15 +161,16 @@ TEST(PulsemonMenu, EndOfInputEndsTheProgramAtThePrompt)
 // ---- Info pages --------------------------------------------------------
 
 const std::vector<suite::Event> info_run = {
-    mark("color 02"), text(menu + prompt), mark("cls"), text(info_page1), mark("key"),
-    mark("cls"),      text(info_page2),    mark("key"), mark("cls"),      text(menu + prompt),
+    mark("color 02"), shown(menu + prompt), mark("cls"), shown(info_page1), mark("key"),
+    mark("cls"),      shown(info_page2),    mark("key"), mark("cls"),       shown(menu + prompt),
 };
 
 TEST(PulsemonInfo, TwoPagesEachContinueOnOneKeyThenTheMenuOnAnEmptyScreen)
 {
     // The line break after the 7 is itself a key, as Enter is.
     for (std::string input : {"7\n\n8\n", "7ab8\n", "7 ж8\n", "7\nq8\n"}) {
-        auto t = pulsemon(input);
+        auto t = suite::run("pulsemon", input);
+        ASSERT_TRUE(suite::finished(t)) << input;
         EXPECT_EQ(t.events, info_run) << input << "\n" << describe(t.events);
         EXPECT_EQ(t.count("key"), 2u) << input;
         EXPECT_EQ(t.status, 0) << input;
@@ -194,8 +179,8 @@ TEST(PulsemonInfo, TwoPagesEachContinueOnOneKeyThenTheMenuOnAnEmptyScreen)
 
 TEST(PulsemonInfo, EndOfInputAtThePagesEndsWithoutWaiting)
 {
-    auto t = pulsemon("7");
-    EXPECT_FALSE(t.timed_out);
+    auto t = suite::run("pulsemon", "7");
+    EXPECT_TRUE(suite::finished(t));
     EXPECT_EQ(t.status, 0);
     EXPECT_EQ(t.events, info_run) << describe(t.events);
 }
@@ -348,8 +333,8 @@ std::vector<HeartState> heart_states()
 // The events between the menu's prompt and the menu shown again.
 std::vector<suite::Event> animation(const suite::Transcript& t)
 {
-    if (t.events.size() < 3 || !(t.events[1] == text(menu + prompt)) ||
-        !(t.events.back() == text(menu + prompt)))
+    if (t.events.size() < 3 || !(t.events[1] == shown(menu + prompt)) ||
+        !(t.events.back() == shown(menu + prompt)))
         return {};
     return {t.events.begin() + 2, t.events.end() - 1};
 }
@@ -368,13 +353,14 @@ int milliseconds(const std::string& marker)
 TEST(PulsemonHeartStates, EachPlaysItsFramesTonesAndPausesThenShowsTheMenuOnAnEmptyScreen)
 {
     for (const auto& state : heart_states()) {
-        auto t = pulsemon(state.choice + "\n8\n");
+        auto t = suite::run("pulsemon", state.choice + "\n8\n");
+        ASSERT_TRUE(suite::finished(t)) << state.name;
         auto played = animation(t);
         ASSERT_FALSE(played.empty()) << state.name << "\n" << describe(t.events);
 
         std::vector<suite::Event> expected{mark("cls")};
         for (const auto& s : state.shown) {
-            expected.push_back(text(s.frame));
+            expected.push_back(shown(s.frame));
             if (s.tone) expected.push_back(mark(*s.tone));
             if (s.pause) expected.push_back(mark("sleep " + std::to_string(*s.pause)));
             expected.push_back(mark("cls"));
@@ -399,7 +385,9 @@ TEST(PulsemonHeartStates, EachPlaysItsFramesTonesAndPausesThenShowsTheMenuOnAnEm
 TEST(PulsemonHeartStates, EveryFrameIsFollowedByToneThenPauseThenClear)
 {
     for (const auto& state : heart_states()) {
-        auto played = animation(pulsemon(state.choice + "\n"));
+        auto t = suite::run("pulsemon", state.choice + "\n");
+        ASSERT_TRUE(suite::finished(t)) << state.name;
+        auto played = animation(t);
         ASSERT_FALSE(played.empty()) << state.name;
         EXPECT_EQ(played.front(), mark("cls")) << state.name;
         EXPECT_EQ(played.back(), mark("cls")) << state.name;  // the menu comes on an empty screen
@@ -434,11 +422,11 @@ TEST(PulsemonHeartStates, EveryFrameIsFollowedByToneThenPauseThenClear)
     }
 }
 
-// The nth frame (from 1) of a heart state.
-std::string nth_frame(const std::string& choice, int n)
+// The nth frame (from 1) of the heart state a run played.
+std::string nth_frame(const suite::Transcript& t, int n)
 {
     int seen = 0;
-    for (const auto& e : animation(pulsemon(choice + "\n")))
+    for (const auto& e : animation(t))
         if (!e.is_marker && ++seen == n) return e.value;
     return {};
 }
@@ -501,54 +489,46 @@ TEST(PulsemonFrames, TraceRowsReadAsDrawnForTheSpikedCells)
          "|----| /-----| /-----| /-----| /-----| /-----| /-|            |\n"
          "|    |/      |/      |/      |/      |/      |/  |            |\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(trace_rows_of(nth_frame(c.choice, c.frame)), c.rows) << c.what;
+    for (const auto& c : cases) {
+        auto t = suite::run("pulsemon", c.choice + "\n");
+        ASSERT_TRUE(suite::finished(t)) << c.what;
+        EXPECT_EQ(trace_rows_of(nth_frame(t, c.frame)), c.rows) << c.what;
+    }
 }
 
 TEST(PulsemonFrames, WholeFramesOfTheStableAndTheDeadHeart)
 {
-    EXPECT_EQ(nth_frame("1", 1),
-              "|=============================================================|\n"
-              "|------------------------------------------------|_STATUS:____|\n"
-              "|                                                |_STABLE_____|\n"
-              "|------------------------------------------------|            |\n"
-              "|                                                |            |\n"
-              "|------------------------------------------------| HEART RATE |\n"
-              "|________________________________________________|   40 BPM   |\n"
-              "|------------------------------------------------|            |\n"
-              "|                                                |            |\n"
-              "|------------------------------------------------|            |\n"
-              "|                                                |            |\n"
-              "|------------------------------------------------|            |\n"
-              "|                                                |            |\n"
-              "|------------------------------------------------|            |\n"
-              "|=============================================================|\n"
-              "|=============================================================|\n");
-    const std::string dead_screen =
-        "|=============================================================|\n"
-        "|------------------------------------------------|_STATUS:____|\n"
-        "|                                                |_DEAD_______|\n"
-        "|------------------------------------------------|            |\n"
-        "|                                                |            |\n"
-        "|------------------------------------------------| HEART RATE |\n"
-        "|________________________________________________|   0 BPM    |\n"
-        "|------------------------------------------------|            |\n"
-        "|                                                |            |\n"
-        "|------------------------------------------------|            |\n"
-        "|                                                |            |\n"
-        "|------------------------------------------------|            |\n"
-        "|                                                |            |\n"
-        "|------------------------------------------------|            |\n"
-        "|=============================================================|\n"
-        "|=============================================================|\n";
-    EXPECT_EQ(nth_frame("5", 5), dead_screen);
-    EXPECT_EQ(nth_frame("6", 1), dead_screen);
+    std::vector<std::string> rows = {
+        "|=============================================================|",
+        "|------------------------------------------------|_STATUS:____|",
+        "|                                                |_STABLE_____|",
+        "|------------------------------------------------|            |",
+        "|                                                |            |",
+        "|------------------------------------------------| HEART RATE |",
+        "|________________________________________________|   40 BPM   |",
+        "|------------------------------------------------|            |",
+        "|                                                |            |",
+        "|------------------------------------------------|            |",
+        "|                                                |            |",
+        "|------------------------------------------------|            |",
+        "|                                                |            |",
+        "|------------------------------------------------|            |",
+        "|=============================================================|",
+        "|=============================================================|",
+    };
+    EXPECT_EQ(nth_frame(suite::run("pulsemon", "1\n"), 1), lines(rows));
+    // The dead heart's frame differs in its status and its rate alone.
+    rows[2] = "|                                                |_DEAD_______|";
+    rows[6] = "|________________________________________________|   0 BPM    |";
+    EXPECT_EQ(nth_frame(suite::run("pulsemon", "5\n"), 5), lines(rows));
+    EXPECT_EQ(nth_frame(suite::run("pulsemon", "6\n"), 1), lines(rows));
 }
 
 TEST(PulsemonFrames, EveryScreenLineIsSixtyThreeColumnsWide)
 {
     for (std::string input : {"1\n", "2\n", "3\n", "4\n", "5\n", "6\n", "7\nab", "9\n0\n8\n"}) {
-        auto t = pulsemon(input);
+        auto t = suite::run("pulsemon", input);
+        ASSERT_TRUE(suite::finished(t)) << input;
         EXPECT_EQ(t.status, 0) << input;
         expect_screen_lines_63_wide(t.text, input);
     }

@@ -2,16 +2,16 @@
 // drawings, the number formats over a whole run, the return question, and
 // what happens with bad input and at the end of input.
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "support/run.h"
+#include "support/suite.h"
 
 using namespace std::chrono_literals;
 
 namespace {
+
+using suite::cls;
+using suite::pause;
 
 // --- The screens, written out -------------------------------------------
 
@@ -44,8 +44,6 @@ const std::string side_b = " Въведи стойност за страната
 const std::string side_c = " Въведи стойност за страната c: ";
 
 const std::string startup = "⟦color 2f⟧⟦codepage 1251⟧⟦locale all⟧";
-const std::string cls = "⟦cls⟧";
-const std::string pause = "⟦pause⟧";
 
 std::string menu_text()
 {
@@ -54,32 +52,12 @@ std::string menu_text()
     return text;
 }
 
-// The typewriter's recording: each UTF-8 character followed by its delay.
-std::string typed(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = 1;
-        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-        out.append(text.substr(i, n)).append("⟦sleep 30⟧");
-        i += n;
-    }
-    return out;
-}
-
-std::size_t characters(std::string_view text)
-{
-    std::size_t n = 0;
-    for (unsigned char byte : text) n += (byte & 0xC0) != 0x80;
-    return n;
-}
-
 // The menu screen as recorded: cleared, the welcome typed, a second's
 // pause, then the menu typed.
 std::string menu_screen()
 {
-    std::string raw = cls + typed(title) + typed(subtitle) + "⟦sleep 1000⟧";
-    for (const auto& part : menu_parts) raw += typed(part);
+    std::string raw = cls + suite::typed(title, 30) + suite::typed(subtitle, 30) + "⟦sleep 1000⟧";
+    for (const auto& part : menu_parts) raw += suite::typed(part, 30);
     return raw;
 }
 
@@ -222,72 +200,29 @@ std::string trapezoid(const std::string& a, const std::string& b)
            a + "          B \n";
 }
 
-suite::Transcript run(std::string_view input)
-{
-    suite::Options options;
-    options.timeout = 10s;
-    return suite::run("shapecalc", input, options);
-}
-
-// Exact equality; a mismatch is shown as readable text around the first
-// difference, with the typewriter's delays left out.
-::testing::AssertionResult same(const std::string& actual, const std::string& expected)
-{
-    if (actual == expected) return ::testing::AssertionSuccess();
-    std::size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-    auto around = [at](const std::string& s) {
-        std::size_t from = at > 200 ? at - 200 : 0;
-        while (from > 0 && (static_cast<unsigned char>(s[from]) & 0xC0) == 0x80) --from;
-        const std::string piece = s.substr(from, 400), delay = "⟦sleep 30⟧";
-        std::string shown;
-        for (std::size_t i = 0; i < piece.size();) {
-            if (piece.compare(i, delay.size(), delay) == 0)
-                i += delay.size();
-            else
-                shown += piece[i++];
-        }
-        return shown;
-    };
-    return ::testing::AssertionFailure() << "first difference at byte " << at << "\n--- expected:\n"
-                                         << around(expected) << "\n--- actual:\n"
-                                         << around(actual);
-}
-
-// A whole run: its output and markers exactly, its exit status 0.
-void expect_run(std::string_view input, const std::string& after_startup)
-{
-    auto t = run(input);
-    EXPECT_FALSE(t.timed_out) << input;
-    EXPECT_EQ(t.status, 0) << input;
-    EXPECT_EQ(t.errors, "") << input;
-    EXPECT_TRUE(same(t.raw, startup + after_startup)) << "input: " << input;
-}
-
 // --- Start, menu and exit ------------------------------------------------
 
 TEST(ShapecalcMenu, SetsUpTheConsoleThenTypesTheWelcomeAndTheMenu)
 {
-    auto t = run("6\n");
+    auto t = suite::run("shapecalc", "6\n");
     ASSERT_GE(t.markers.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(t.markers.begin(), t.markers.begin() + 4),
               (std::vector<std::string>{"color 2f", "codepage 1251", "locale all", "cls"}));
-    EXPECT_TRUE(same(t.text, menu_text()));
+    EXPECT_TRUE(suite::same_run(t.text, menu_text()));
     // One delay after every character, a second after the title, nothing else.
-    EXPECT_EQ(t.count("sleep 30"), characters(menu_text()));
+    EXPECT_EQ(t.count("sleep 30"), suite::characters(menu_text()));
     EXPECT_EQ(t.count("sleep 1000"), 1u);
-    EXPECT_EQ(t.markers.size(), 4 + characters(menu_text()) + 1);
-    EXPECT_TRUE(same(t.raw, startup + menu_screen()));
+    EXPECT_EQ(t.markers.size(), 4 + suite::characters(menu_text()) + 1);
+    EXPECT_TRUE(suite::whole_run(t, startup + menu_screen()));
 }
 
 TEST(ShapecalcMenu, ChoiceSixEndsAtOnceWithoutPause)
 {
     for (std::string input : {"6\n", "6", "  6 trailing\n"}) {
-        auto t = run(input);
-        EXPECT_FALSE(t.timed_out) << input;
-        EXPECT_EQ(t.status, 0) << input;
+        auto t = suite::run("shapecalc", input);
+        ASSERT_TRUE(suite::finished(t)) << input;
         EXPECT_EQ(t.count("pause"), 0u) << input;
-        EXPECT_TRUE(same(t.raw, startup + menu_screen())) << input;
+        EXPECT_TRUE(suite::whole_run(t, startup + menu_screen())) << input;
     }
 }
 
@@ -304,7 +239,11 @@ TEST(ShapecalcMenu, AuthorChoiceAndChoicesOutsideTheMenu)
         {"abc", ending},          // not a number: ignored like 9
         {"99999999999", ending},  // too large for a choice: the same
     };
-    for (const auto& c : cases) expect_run(c.choice + "\nn\n", menu_screen() + c.shown + pause);
+    for (const auto& c : cases) {
+        auto t = suite::run("shapecalc", c.choice + "\nn\n");
+        ASSERT_TRUE(suite::finished(t)) << c.choice;
+        EXPECT_TRUE(suite::whole_run(t, startup + menu_screen() + c.shown + pause)) << c.choice;
+    }
 }
 
 TEST(ShapecalcMenu, ReturnQuestionAnswers)
@@ -318,10 +257,12 @@ TEST(ShapecalcMenu, ReturnQuestionAnswers)
         {"  \n  y", true},
     };
     for (const auto& c : cases) {
-        if (c.again)
-            expect_run("9\n" + c.answer + "\n6\n", menu_screen() + ending + menu_screen());
-        else
-            expect_run("9\n" + c.answer + "\n", menu_screen() + ending + pause);
+        // Asked again, the menu's 6 ends the run; otherwise the pause ends it.
+        auto t = suite::run("shapecalc", "9\n" + c.answer + "\n" + (c.again ? "6\n" : ""));
+        ASSERT_TRUE(suite::finished(t)) << c.answer;
+        EXPECT_TRUE(suite::whole_run(
+            t, startup + menu_screen() + ending + (c.again ? menu_screen() : pause)))
+            << c.answer;
     }
 }
 
@@ -329,7 +270,7 @@ TEST(ShapecalcMenu, PauseTakesTheKeyAfterTheAnswer)
 {
     // The line break after the answer is the key the pause takes; the
     // program then ends even though input is left.
-    auto t = run("9\nn\n6\n");
+    auto t = suite::run("shapecalc", "9\nn\n6\n");
     EXPECT_EQ(t.status, 0);
     EXPECT_EQ(t.markers.back(), "pause");
     EXPECT_EQ(t.text, menu_text() + ending);
@@ -361,29 +302,34 @@ TEST(ShapecalcTriangles, ClassPerimeterAreaAndDrawing)
         std::string sides = c.typed;
         for (auto& ch : sides)
             if (ch == ' ') ch = '\n';
-        expect_run("1\n1\n" + sides + "\nn\n",
-                   menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
-                       triangle(c.a, c.b, c.c, c.kind, c.p, c.s, c.drawing_title) + ending + pause);
+        auto t = suite::run("shapecalc", "1\n1\n" + sides + "\nn\n");
+        ASSERT_TRUE(suite::finished(t)) << c.typed;
+        EXPECT_TRUE(suite::whole_run(
+            t, startup + menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
+                   triangle(c.a, c.b, c.c, c.kind, c.p, c.s, c.drawing_title) + ending + pause))
+            << c.typed;
     }
 }
 
 TEST(ShapecalcTriangles, AfterTheFirstAreaNumbersKeepTwoSignificantDigits)
 {
     // 1.234 is echoed as 1.2 and P=5.234 as 5.2; the area keeps two decimals.
-    expect_run("1\n2\n3\n4\n5\n1.234\n2\n2\nn\n",
-               menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
-                   triangle("3", "4", "5", " е разностранен", "12", "6.00", scalene_title) +
-                   side_a + side_b + side_c +
-                   triangle("1.2", "2", "2", " е равнобедрен", "5.2", "1.17", isosceles_title) +
-                   ending + pause);
+    auto t = suite::run("shapecalc", "1\n2\n3\n4\n5\n1.234\n2\n2\nn\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, startup + menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
+               triangle("3", "4", "5", " е разностранен", "12", "6.00", scalene_title) + side_a +
+               side_b + side_c +
+               triangle("1.2", "2", "2", " е равнобедрен", "5.2", "1.17", isosceles_title) +
+               ending + pause));
 }
 
 TEST(ShapecalcTriangles, SidesMayShareOneLine)
 {
-    expect_run("1\n1\n3 4 5\nn\n",
-               menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
-                   triangle("3", "4", "5", " е разностранен", "12", "6.00", scalene_title) +
-                   ending + pause);
+    auto t = suite::run("shapecalc", "1\n1\n3 4 5\nn\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, startup + menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
+               triangle("3", "4", "5", " е разностранен", "12", "6.00", scalene_title) + ending +
+               pause));
 }
 
 // --- Rectangles, squares, parallelograms, rhombi ---------------------------
@@ -411,35 +357,42 @@ TEST(ShapecalcQuadrilaterals, FirstFigureOfTheRun)
         {"3", "2", "2.0", parallelograms_prompt, rhombus("2", "8", "3.4641")},
         {"3", "-2", "3", parallelograms_prompt, parallelogram("-2", "3", "2", "-5.19615")},
     };
-    for (const auto& c : cases)
-        expect_run(c.choice + "\n1\n" + c.a + "\n" + c.b + "\nn\n",
-                   menu_screen() + cls + c.prompt + side_a + side_b + c.shown + ending + pause);
+    for (const auto& c : cases) {
+        const std::string input = c.choice + "\n1\n" + c.a + "\n" + c.b + "\nn\n";
+        auto t = suite::run("shapecalc", input);
+        ASSERT_TRUE(suite::finished(t)) << input;
+        EXPECT_TRUE(suite::whole_run(t, startup + menu_screen() + cls + c.prompt + side_a + side_b +
+                                            c.shown + ending + pause))
+            << input;
+    }
 }
 
 TEST(ShapecalcQuadrilaterals, SeveralFiguresInOneCount)
 {
     // The first diagonal sets two significant digits for what follows.
-    expect_run("2\n3\n3\n4\n5\n5\n1.234\n10\nn\n",
-               menu_screen() + cls + rectangles_prompt + side_a + side_b +
-                   rectangle("3", "4", "14", "12", "5.00") + side_a + side_b +
-                   square("5", "20", "25") + side_a + side_b +
-                   rectangle("1.2", "10", "22", "12", "10.08") + ending + pause);
+    auto t = suite::run("shapecalc", "2\n3\n3\n4\n5\n5\n1.234\n10\nn\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, startup + menu_screen() + cls + rectangles_prompt + side_a + side_b +
+               rectangle("3", "4", "14", "12", "5.00") + side_a + side_b + square("5", "20", "25") +
+               side_a + side_b + rectangle("1.2", "10", "22", "12", "10.08") + ending + pause));
     // Without a diagonal the precision stays at six digits.
-    expect_run("3\n2\n1.234\n10\n3\n3\nn\n",
-               menu_screen() + cls + parallelograms_prompt + side_a + side_b +
-                   parallelogram("1.234", "10", "22.468", "10.6868") + side_a + side_b +
-                   rhombus("3", "12", "7.79423") + ending + pause);
+    t = suite::run("shapecalc", "3\n2\n1.234\n10\n3\n3\nn\n");
+    EXPECT_TRUE(suite::whole_run(t, startup + menu_screen() + cls + parallelograms_prompt + side_a +
+                                        side_b + parallelogram("1.234", "10", "22.468", "10.6868") +
+                                        side_a + side_b + rhombus("3", "12", "7.79423") + ending +
+                                        pause));
 }
 
 TEST(ShapecalcQuadrilaterals, PrecisionSetByATriangleCarriesOver)
 {
-    expect_run("1\n1\n3\n4\n5\ny\n2\n1\n1.234\n10\ny\n3\n2\n3\n4\n5\n5\nn\n",
-               menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
-                   triangle("3", "4", "5", " е разностранен", "12", "6.00", scalene_title) +
-                   ending + menu_screen() + cls + rectangles_prompt + side_a + side_b +
-                   rectangle("1.2", "10", "22", "12", "10.08") + ending + menu_screen() + cls +
-                   parallelograms_prompt + side_a + side_b + parallelogram("3", "4", "14", "10") +
-                   side_a + side_b + rhombus("5", "20", "22") + ending + pause);
+    auto t = suite::run("shapecalc", "1\n1\n3\n4\n5\ny\n2\n1\n1.234\n10\ny\n3\n2\n3\n4\n5\n5\nn\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, startup + menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
+               triangle("3", "4", "5", " е разностранен", "12", "6.00", scalene_title) + ending +
+               menu_screen() + cls + rectangles_prompt + side_a + side_b +
+               rectangle("1.2", "10", "22", "12", "10.08") + ending + menu_screen() + cls +
+               parallelograms_prompt + side_a + side_b + parallelogram("3", "4", "14", "10") +
+               side_a + side_b + rhombus("5", "20", "22") + ending + pause));
 }
 
 // --- Trapezoid ---------------------------------------------------------------
@@ -447,16 +400,20 @@ TEST(ShapecalcQuadrilaterals, PrecisionSetByATriangleCarriesOver)
 TEST(ShapecalcTrapezoid, DrawsUnderTheMenuWithTheLastSides)
 {
     // Right after start both sides are 0; no clear, no question.
-    expect_run("4\nn\n", menu_screen() + trapezoid("0", "0") + ending + pause);
-    expect_run("2\n1\n3\n4\ny\n4\nn\n", menu_screen() + cls + rectangles_prompt + side_a + side_b +
-                                            rectangle("3", "4", "14", "12", "5.00") + ending +
-                                            menu_screen() + trapezoid("3", "4") + ending + pause);
+    auto t = suite::run("shapecalc", "4\nn\n");
+    EXPECT_TRUE(
+        suite::whole_run(t, startup + menu_screen() + trapezoid("0", "0") + ending + pause));
+    t = suite::run("shapecalc", "2\n1\n3\n4\ny\n4\nn\n");
+    EXPECT_TRUE(suite::whole_run(t, startup + menu_screen() + cls + rectangles_prompt + side_a +
+                                        side_b + rectangle("3", "4", "14", "12", "5.00") + ending +
+                                        menu_screen() + trapezoid("3", "4") + ending + pause));
     // After a triangle: its a and b, in the precision the area left.
-    expect_run("1\n1\n6.31\n7.77\n8\ny\n4\nn\n",
-               menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
-                   triangle_report("6.31", "7.77", "8", " е разностранен", "22.08", "22.78") +
-                   triangle_drawing(scalene_title, "6.3", "7.8", "8") + ending + menu_screen() +
-                   trapezoid("6.3", "7.8") + ending + pause);
+    t = suite::run("shapecalc", "1\n1\n6.31\n7.77\n8\ny\n4\nn\n");
+    EXPECT_TRUE(suite::whole_run(
+        t, startup + menu_screen() + cls + triangles_prompt + side_a + side_b + side_c +
+               triangle_report("6.31", "7.77", "8", " е разностранен", "22.08", "22.78") +
+               triangle_drawing(scalene_title, "6.3", "7.8", "8") + ending + menu_screen() +
+               trapezoid("6.3", "7.8") + ending + pause));
 }
 
 // --- Counts and bad input ----------------------------------------------------
@@ -469,9 +426,14 @@ TEST(ShapecalcCounts, NoFiguresShowOnlyTheCountPrompt)
         {"1", triangles_prompt}, {"2", rectangles_prompt}, {"3", parallelograms_prompt}};
     // Not a number, or too large for a count, counts as no figures.
     for (std::string count : {"0", "-2", "abc", "99999999999", "x 3"})
-        for (const auto& calc : calculators)
-            expect_run(calc.choice + "\n" + count + "\nn\n",
-                       menu_screen() + cls + calc.prompt + ending + pause);
+        for (const auto& calc : calculators) {
+            const std::string input = calc.choice + "\n" + count + "\nn\n";
+            auto t = suite::run("shapecalc", input);
+            ASSERT_TRUE(suite::finished(t)) << input;
+            EXPECT_TRUE(
+                suite::whole_run(t, startup + menu_screen() + cls + calc.prompt + ending + pause))
+                << input;
+        }
 }
 
 TEST(ShapecalcSides, ALineWithoutANumberIsAskedForAgain)
@@ -495,9 +457,13 @@ TEST(ShapecalcSides, ALineWithoutANumberIsAskedForAgain)
         {"3", "5\n?\n5\n",
          parallelograms_prompt + side_a + side_b + side_b + rhombus("5", "20", "21.6506")},
     };
-    for (const auto& c : cases)
-        expect_run(c.choice + "\n1\n" + c.input + "n\n",
-                   menu_screen() + cls + c.shown + ending + pause);
+    for (const auto& c : cases) {
+        const std::string input = c.choice + "\n1\n" + c.input + "n\n";
+        auto t = suite::run("shapecalc", input);
+        ASSERT_TRUE(suite::finished(t)) << input;
+        EXPECT_TRUE(suite::whole_run(t, startup + menu_screen() + cls + c.shown + ending + pause))
+            << input;
+    }
 }
 
 TEST(ShapecalcEndOfInput, EndsPromptlyAtEveryKindOfPrompt)
@@ -520,18 +486,35 @@ TEST(ShapecalcEndOfInput, EndsPromptlyAtEveryKindOfPrompt)
         {"4\n", trapezoid("0", "0") + ending},
     };
     for (const auto& c : cases) {
-        auto t = run(c.input);
-        EXPECT_FALSE(t.timed_out) << c.input;
+        auto t = suite::run("shapecalc", c.input);
+        ASSERT_TRUE(suite::finished(t)) << c.input;
         EXPECT_EQ(t.status, 0) << c.input;
         EXPECT_EQ(t.count("pause"), 0u) << c.input;
         ASSERT_GE(t.text.size(), c.last_shown.size()) << c.input;
         EXPECT_EQ(t.text.substr(t.text.size() - c.last_shown.size()), c.last_shown) << c.input;
     }
     // At the final pause, with no key left, the program just ends.
-    auto t = run("9\nn");
-    EXPECT_FALSE(t.timed_out);
-    EXPECT_EQ(t.status, 0);
-    EXPECT_EQ(t.raw, startup + menu_screen() + ending + pause);
+    auto t = suite::run("shapecalc", "9\nn");
+    EXPECT_TRUE(suite::whole_run(t, startup + menu_screen() + ending + pause));
+}
+
+// --- The Bulgarian locale --------------------------------------------------
+
+// The people's build sets the Bulgarian locale, whose numbers read "2,5";
+// the program still reads and writes them with a point. On a pipe the
+// terminal build writes the text alone: no markers, no escape sequences.
+TEST(ShapecalcLocale, ThePeoplesBuildReadsAndWritesNumbersWithAPoint)
+{
+    auto point = suite::decimal_point("bg_BG.UTF-8");
+    if (!point) GTEST_SKIP() << "bg_BG.UTF-8 is not installed (.ci/run generates it)";
+    ASSERT_EQ(*point, ",");
+    suite::Options options;
+    options.timeout = 60s;  // the menu is typed at its real pace, some 14 s
+    auto t = suite::run_terminal("shapecalc", "1\n1\n2.5\n2.5\n2.5\nn\n", options);
+    EXPECT_TRUE(suite::whole_run(
+        t, menu_text() + triangles_prompt + side_a + side_b + side_c +
+               triangle("2.5", "2.5", "2.5", " е равностранен.", "7.5", "2.71", scalene_title) +
+               ending + "Press any key to continue . . . \n"));
 }
 
 }  // namespace

@@ -18,10 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "support/pty.h"
-#include "support/run.h"
+#include "support/suite.h"
 
 using namespace std::chrono_literals;
 
@@ -109,14 +106,12 @@ Capture capture(const suite::TempDir& dir, std::vector<std::string> ops)
     std::string file = (dir / "capture.raw").string();
     suite::Options options;
     options.directory = dir.path();
-    options.arguments = std::move(ops);
-    options.timeout = 20s;
     // Older SDL versions read the first pair, newer ones the second.
     options.environment = {{"SDL_AUDIODRIVER", "disk"},
                            {"SDL_AUDIO_DRIVER", "disk"},
                            {"SDL_DISKAUDIOFILE", file},
                            {"SDL_AUDIO_DISK_OUTPUT_FILE", file}};
-    Capture c{suite::run_process(CONSOLE_PROBE, "", options), {}};
+    Capture c{suite::run_with(CONSOLE_PROBE, std::move(ops), "", options), {}};
     std::string raw = suite::read_file(file);
     c.samples.resize(raw.size() / 2);
     std::copy_n(raw.data(), c.samples.size() * 2, reinterpret_cast<char*>(c.samples.data()));
@@ -125,10 +120,7 @@ Capture capture(const suite::TempDir& dir, std::vector<std::string> ops)
 
 void expect_clean_run(const Capture& c)
 {
-    EXPECT_EQ(c.run.raw, "done\n");
-    EXPECT_EQ(c.run.errors, "");
-    EXPECT_EQ(c.run.status, 0);
-    EXPECT_FALSE(c.run.timed_out);
+    EXPECT_TRUE(suite::whole_run(c.run, "done\n"));
     EXPECT_FALSE(c.samples.empty()) << "the disk driver captured nothing";
 }
 
@@ -353,14 +345,14 @@ TEST(WithoutADevice, BeepsKeepTheirTimeAndNothingIsPrinted)
         suite::Options options;
         options.directory = dir.path();
         options.environment = environment;
-        options.arguments = {"say:start",     "sound:missing.wav", "beep:440:300",
-                             "sound:hum.wav", "beep:0:100",        "say:end"};
         auto started = std::chrono::steady_clock::now();
-        auto t = suite::run_process(CONSOLE_PROBE, "", options);
+        auto t = suite::run_with(CONSOLE_PROBE,
+                                 {"say:start", "sound:missing.wav", "beep:440:300", "sound:hum.wav",
+                                  "beep:0:100", "say:end"},
+                                 "", options);
         auto took = std::chrono::steady_clock::now() - started;
-        EXPECT_EQ(t.raw, "start\nend\ndone\n");
-        EXPECT_EQ(t.errors, "");
-        EXPECT_EQ(t.status, 0);
+        ASSERT_TRUE(suite::finished(t));
+        EXPECT_TRUE(suite::whole_run(t, "start\nend\ndone\n"));
         EXPECT_GE(took, 400ms);
     }
 }

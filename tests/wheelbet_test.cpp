@@ -17,13 +17,17 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "support/suite.h"
 
 using namespace std::chrono_literals;
 
 namespace {
+
+using suite::cls;
+using suite::marker;
+
+// The typewriter's pause after each character.
+constexpr int typing_ms = 20;
 
 // ---- What the player sees, written out ---------------------------------
 
@@ -123,22 +127,6 @@ const std::array<BetKind, 5> bet_kinds{{
      "\t*   Моля въведете  за Малко (0) за Голямо (1): "},
 }};
 
-std::string marker(const std::string& name) { return "⟦" + name + "⟧"; }
-
-// Typewriter output: each whole character followed by its 20 ms pause.
-std::string typed(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        out.append(text.substr(i, n));
-        out += marker("sleep 20");
-        i += n;
-    }
-    return out;
-}
-
 std::string rules_screen()
 {
     std::string out = "\n\t  \n\n";
@@ -148,21 +136,21 @@ std::string rules_screen()
 
 std::string startup_screens()
 {
-    return marker("codepage 1251") + marker("codepage 1251 report") + marker("cls") +
-           marker("title " + title) + marker("width 200") + rules_screen() + marker("cls") +
-           marker("color 79") + marker("cls");
+    return marker("codepage 1251") + marker("codepage 1251 report") + cls +
+           marker("title " + title) + marker("width 200") + rules_screen() + cls +
+           marker("color 79") + cls;
 }
 
 std::string menu_screen(int purse)
 {
-    return marker("cls") + menu_rule + "\n" + typed("\t\t#          РАЗПОЛАГАТЕ С : ") +
+    return cls + menu_rule + "\n" + suite::typed("\t\t#          РАЗПОЛАГАТЕ С : ", typing_ms) +
            std::to_string(purse) + " лв.                \t#" + menu_body + menu_rule + "\n" +
            menu_prompt;
 }
 
 std::string statistics_screen(int games, int purse, int won, int lost)
 {
-    return marker("cls") + "\tСправка за текущо състояние:\n" +
+    return cls + "\tСправка за текущо състояние:\n" +
            "================== Справка за текущо състояние:  =======\n" +
            "| Брой игри | Депозит | Сума Печалба | Сума Загуба  |\n" +
            "========================================================\n" + "|         " +
@@ -180,7 +168,8 @@ std::string spin(int position)
     for (int j = 0; j <= position; ++j) {
         out += marker("sleep 20") + marker("beep " + std::to_string(50 * j) + " 100") +
                marker("attr " + std::to_string(j % 14 + 2)) +
-               typed(wheel[static_cast<std::size_t>(j)]) + typed(" | ");
+               suite::typed(wheel[static_cast<std::size_t>(j)], typing_ms) +
+               suite::typed(" | ", typing_ms);
         if (j % 6 == 0 && j > 5) out += "\n\t ";
     }
     return out;
@@ -192,7 +181,8 @@ std::string banner(bool won, int purse)
         return text + marker("beep " + std::to_string(hz) + " 100") + marker("sleep 20");
     };
     auto slowly = [](const std::string& text, int hz) {
-        return typed(text) + marker("beep " + std::to_string(hz) + " 100") + marker("sleep 20");
+        return suite::typed(text, typing_ms) + marker("beep " + std::to_string(hz) + " 100") +
+               marker("sleep 20");
     };
     std::string out;
     if (won) {
@@ -273,7 +263,8 @@ public:
         const BetKind& kind = bet_kinds[static_cast<std::size_t>(bet.kind)];
         int stake = std::stoi(bet.stake);
         int position = wheel_position(number);
-        raw += marker("cls") + "\n\t" + box_top + "\n" + empty_box_line + "\n" + typed(kind.header);
+        raw += cls + "\n\t" + box_top + "\n" + empty_box_line + "\n" +
+               suite::typed(kind.header, typing_ms);
         for (std::size_t n = 0; n <= bet.refused_answers.size(); ++n)
             raw += empty_box_line + "\n" + kind.prompt + "\n";
         raw += empty_box_line + "\n" + star_line + "\n";
@@ -284,7 +275,7 @@ public:
         raw += "\n" + empty_box_line + "\n" + star_line + "\n" + dashes + spin_heading +
                spin(position) + dashes;
         raw += marker(is_red(number) ? "attr 12" : "attr 15") + "\n\n" + announcement +
-               typed(wheel[static_cast<std::size_t>(position)]) +
+               suite::typed(wheel[static_cast<std::size_t>(position)], typing_ms) +
                (is_red(number) ? "   ЧЕРВЕНО   ***** -----" : "   ЧЕРНО  ***** -----") + "\n\n";
         bool won = wins(bet, number);
         if (won) {
@@ -311,41 +302,19 @@ public:
         menu();
     }
     void menu() { raw += menu_screen(purse); }
-    void leave() { raw += marker("cls"); }
+    void leave() { raw += cls; }
 };
-
-suite::Options quick()
-{
-    suite::Options options;
-    options.timeout = 10s;
-    return options;
-}
-
-// Shows where two long transcripts first part, instead of both whole.
-void expect_same_run(const std::string& actual, const std::string& expected)
-{
-    if (actual == expected) return;
-    auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-    std::size_t at = static_cast<std::size_t>(diff.first - actual.begin());
-    std::size_t from = at > 300 ? at - 300 : 0;
-    ADD_FAILURE() << "runs part at byte " << at << " of " << actual.size() << " (expected "
-                  << expected.size() << ")\n--- actual:\n"
-                  << actual.substr(from, 600) << "\n--- expected:\n"
-                  << expected.substr(from, 600);
-}
 
 // ---- Start-up, menu, statistics, rules, exit ----------------------------
 
 TEST(WheelbetStart, SetsUpTheConsoleHoldsTheRulesAndShowsThePurseOf200)
 {
-    auto t = suite::run("wheelbet", "9\n", quick());
+    auto t = suite::run("wheelbet", "9\n");
     Expected run;
     run.leave();
     // Code page twice (its report cleared at once), title, width, rules held
     // 12 s, light blue on white, then the menu with its purse line typed.
-    expect_same_run(t.raw, run.raw);
-    EXPECT_EQ(t.status, 1);
-    EXPECT_FALSE(t.timed_out);
+    EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
 }
 
 TEST(WheelbetStart, TerminalBuildShowsTheSameTextOnAPipe)
@@ -353,53 +322,49 @@ TEST(WheelbetStart, TerminalBuildShowsTheSameTextOnAPipe)
     suite::Options options;
     options.timeout = 30s;
     auto t = suite::run_terminal("wheelbet", "9\n", options);
-    auto trace = suite::run("wheelbet", "9\n", quick());
+    auto trace = suite::run("wheelbet", "9\n");
     // The shown code-page command reports itself before the clear.
-    EXPECT_EQ(t.raw, "Active code page: 1251\n" + trace.text);
-    EXPECT_EQ(t.status, 1);
-    EXPECT_FALSE(t.timed_out);
+    EXPECT_TRUE(suite::whole_run(t, "Active code page: 1251\n" + trace.text, 1));
 }
 
 TEST(WheelbetMenu, StatisticsAtTheStartShowNoGamesAndThePurse)
 {
-    auto t = suite::run("wheelbet", "5\n9\n", quick());
+    auto t = suite::run("wheelbet", "5\n9\n");
     Expected run;
     run.statistics();
     run.leave();
-    expect_same_run(t.raw, run.raw);
+    EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
     EXPECT_NE(t.text.find("\n|         0 |     200  |          0  |         0   |\n"),
               std::string::npos);
-    EXPECT_EQ(t.status, 1);
 }
 
 TEST(WheelbetMenu, RulesAgainAreShownBelowTheMenuAndHeld12Seconds)
 {
-    auto t = suite::run("wheelbet", "6\n9\n", quick());
+    auto t = suite::run("wheelbet", "6\n9\n");
     Expected run;
     run.raw += rules_screen();
     run.menu();
     run.leave();
-    expect_same_run(t.raw, run.raw);
-    EXPECT_EQ(t.status, 1);
+    EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
 }
 
 TEST(WheelbetMenu, AnUnlistedOrNonNumericChoiceRedrawsTheMenu)
 {
     for (std::string choice : {"0", "7", "8", "-1", "10", "99999999999", "abc", "#"}) {
-        auto t = suite::run("wheelbet", choice + "\n9\n", quick());
+        auto t = suite::run("wheelbet", choice + "\n9\n");
+        ASSERT_TRUE(suite::finished(t)) << choice;
         Expected run;
         run.menu();
         run.leave();
-        expect_same_run(t.raw, run.raw);
-        EXPECT_EQ(t.status, 1) << choice;
+        EXPECT_TRUE(suite::whole_run(t, run.raw, 1)) << choice;
     }
 }
 
 TEST(WheelbetMenu, ExitClearsTheScreenAndEndsWithStatus1)
 {
-    auto t = suite::run("wheelbet", "9\n1\n5\n", quick());
+    auto t = suite::run("wheelbet", "9\n1\n5\n");
     ASSERT_FALSE(t.events.empty());
-    EXPECT_EQ(t.events.back(), (suite::Event{true, "cls"}));
+    EXPECT_EQ(t.events.back(), suite::mark("cls"));
     EXPECT_EQ(t.count("cls"), 5u);  // start, before the colours, the menu's two, the exit
     EXPECT_EQ(t.status, 1);
 }
@@ -416,8 +381,8 @@ TEST(WheelbetMenu, EndOfInputEndsTheProgramWithoutAFloodOfPrompts)
         {"4\n0\n500\n", "от 1 до  200 : "},
     };
     for (const auto& c : cases) {
-        auto t = suite::run("wheelbet", c.input, quick());
-        EXPECT_FALSE(t.timed_out) << c.input;
+        auto t = suite::run("wheelbet", c.input);
+        ASSERT_TRUE(suite::finished(t)) << c.input;
         EXPECT_EQ(t.status, 0) << c.input;
         EXPECT_EQ(t.text.size() - t.text.rfind(c.last_prompt), c.last_prompt.size()) << c.input;
         EXPECT_EQ(t.text.find(announcement), std::string::npos) << c.input;
@@ -438,20 +403,20 @@ TEST(WheelbetGame, RefusedAnswersAndStakesAskAgainWithTheEmptyBoxLine)
         {4, "1", "200", {}, {}},
     };
     for (const auto& bet : cases) {
-        auto t = suite::run("wheelbet", typed_in(bet) + "9\n", quick());
+        auto t = suite::run("wheelbet", typed_in(bet) + "9\n");
+        ASSERT_TRUE(suite::finished(t)) << typed_in(bet);
         auto numbers = announced_numbers(t);
         ASSERT_EQ(numbers.size(), 1u) << typed_in(bet);
         Expected run;
         run.game(bet, numbers[0]);  // the whole purse as stake is taken
         run.leave();
-        expect_same_run(t.raw, run.raw);
-        EXPECT_EQ(t.status, 1);
+        EXPECT_TRUE(suite::whole_run(t, run.raw, 1)) << typed_in(bet);
     }
 }
 
 TEST(WheelbetGame, SpinRunsFromZeroClockwiseToTheAnnouncedNumber)
 {
-    auto t = suite::run("wheelbet", "2\n0\n1\n9\n", quick());
+    auto t = suite::run("wheelbet", "2\n0\n1\n9\n");
     auto numbers = announced_numbers(t);
     ASSERT_EQ(numbers.size(), 1u);
     int position = wheel_position(numbers[0]);
@@ -502,8 +467,9 @@ void play_every_bet(Tally& tally)
     input += "5\n9\n";
 
     std::time_t before = std::time(nullptr);
-    auto t = suite::run("wheelbet", input, quick());
+    auto t = suite::run("wheelbet", input);
     std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(suite::finished(t));
     auto numbers = announced_numbers(t);
     ASSERT_EQ(numbers.size(), bets.size());
     if (before == after) {  // seeded by the second at every game: one draw for all
@@ -518,8 +484,7 @@ void play_every_bet(Tally& tally)
     }
     run.statistics();
     run.leave();
-    expect_same_run(t.raw, run.raw);
-    EXPECT_EQ(t.status, 1);
+    EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
 }
 
 TEST(WheelbetSettlement, EveryBetKindWinsAndLosesByTheAnnouncedNumber)
@@ -553,8 +518,9 @@ TEST(WheelbetSettlement, AnExhaustedPurseRefusesEveryBetButStillShowsStatistics)
     // same draw. Once it is empty, every bet entry shows the refusal, held 2 s.
     const Bet on_black{2, "0", "200", {}, {}}, on_red{2, "1", "400", {}, {}};
     for (int attempt = 0; attempt < 4; ++attempt) {
-        auto t = suite::run("wheelbet",
-                            typed_in(on_black) + typed_in(on_red) + "1\n2\n3\n4\n5\n9\n", quick());
+        auto t =
+            suite::run("wheelbet", typed_in(on_black) + typed_in(on_red) + "1\n2\n3\n4\n5\n9\n");
+        ASSERT_TRUE(suite::finished(t));
         auto numbers = announced_numbers(t);
         ASSERT_GE(numbers.size(), 1u);
         Expected run;
@@ -575,9 +541,8 @@ TEST(WheelbetSettlement, AnExhaustedPurseRefusesEveryBetButStillShowsStatistics)
         for (int entry = 1; entry <= 4; ++entry) run.exhausted();
         run.statistics();  // the games played, not the entries chosen
         run.leave();
-        expect_same_run(t.raw, run.raw);
+        EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
         EXPECT_NE(t.text.find("|     0  |"), std::string::npos);
-        EXPECT_EQ(t.status, 1);
         return;
     }
     FAIL() << "no run left the purse empty";
@@ -612,7 +577,7 @@ const std::string refused_stake =
 TEST(WheelbetLuckyRun, FiveAllInNumberWinsGiveAPurseBeyondAnInt)
 {
     const HeldDraw draw = held_draw_on_a_number();
-    suite::Options options = quick();
+    suite::Options options;
     options.fixed_time = draw.second;
     std::string input;
     long long purse = 200;
@@ -636,7 +601,7 @@ TEST(WheelbetLuckyRun, AStakeWhoseWinCouldNotBeHeldIsAskedAgain)
     // Ten all-in wins make 200 * 36^10; the eleventh all-in win would pass
     // 64 bits, so that stake is refused, and the largest payable one is not.
     const HeldDraw draw = held_draw_on_a_number();
-    suite::Options options = quick();
+    suite::Options options;
     options.fixed_time = draw.second;
     const std::string bet = "1\n" + std::to_string(draw.number) + "\n";
     std::string input;

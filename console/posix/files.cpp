@@ -1,9 +1,10 @@
 // Files on POSIX systems, in both backends.
-#include <console/files.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
+
+#include <console/files.h>
 
 namespace console {
 namespace {
