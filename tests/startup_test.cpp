@@ -57,8 +57,7 @@ std::set<std::string> libraries_at_first_key(const fs::path& program,
 {
     suite::PtySession session(program, arguments, {}, options);
     bool recording = program.parent_path().filename() == "trace";
-    EXPECT_TRUE(recording ? session.wait_for(suite::marker("pause"))
-                          : session.wait_for_key_read());
+    EXPECT_TRUE(recording ? session.wait_for(suite::marker("pause")) : session.wait_for_key_read());
     std::set<std::string> libraries = mapped_libraries(session.pid());
     session.send("x\n");
     EXPECT_EQ(session.wait_exit(), 0);
