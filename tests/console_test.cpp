@@ -4,13 +4,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <console/text.h>
 
 #include "core/colours.h"
+#include "core/keyboard.h"
+#include "core/output_filter.h"
 #include "posix/ansi.h"
 #include "support/suite.h"
 
@@ -246,6 +248,89 @@ TEST(TerminalConsoleLocale, NumbersKeepTheirPointInTheBulgarianLocale)
         suite::whole_run(t, "double 2.5\ndouble 0.125\ncnumber 2.5\ncnumber -1234.75\ndone\n"));
 }
 
+// A keyboard whose bytes come from a script, where '|' stands for a pause
+// longer than the bytes of one key may lag behind each other.
+class scripted_keyboard : public console::keyboard::byte_source {
+public:
+    explicit scripted_keyboard(std::string script) : script_(std::move(script)) {}
+    int peek(bool briefly) override
+    {
+        for (; at_ < script_.size() && script_[at_] == '|'; ++at_)
+            if (briefly) return -2;
+        return at_ < script_.size() ? static_cast<unsigned char>(script_[at_]) : -1;
+    }
+    void take() override { ++at_; }
+
+private:
+    std::string script_;
+    std::size_t at_ = 0;
+};
+
+std::vector<int> key_codes(const std::string& script)
+{
+    scripted_keyboard keyboard(script);
+    std::vector<int> codes;
+    for (auto key = read_key(keyboard); key.code != console::keyboard::ended;
+         key = read_key(keyboard))
+        codes.push_back(key.code);
+    return codes;
+}
+
+TEST(KeyDecoding, EscAloneIsToldFromASequenceByThePauseAfterIt)
+{
+    constexpr int esc = 27, special = console::keyboard::special;
+    struct Case {
+        std::string script;
+        std::vector<int> codes;
+    } cases[] = {
+        {"\x1b[A", {special}},
+        {"\x1b|[A", {esc, '[', 'A'}},  // Esc, then a pause: the Esc key
+        {"\x1b", {esc}},
+        {"\x1b\x1b[A", {esc, special}},  // Esc pressed just before an arrow
+        {"\x1b[|A", {special, 'A'}},     // a sequence cut short ends there
+        {"\x1b[1;5Ax", {special, 'x'}},  // a modifier inside the sequence
+        {"\xd0\xb6\xe2\x82\xac", {0x436, 0x20AC}},
+        {"\xd0x", {0xD0, 'x'}},  // a cut-off character: its lead byte alone
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_codes(c.script), c.codes) << c.script;
+}
+
+TEST(KeyDecoding, AKeyKeepsTheBytesItCameAs)
+{
+    scripted_keyboard keyboard("ж\x1b[15~");
+    EXPECT_EQ(read_key(keyboard).bytes, "ж");
+    EXPECT_EQ(read_key(keyboard).bytes, "\x1b[15~");
+}
+
+std::string shown_on_terminal(const std::vector<std::string>& writes)
+{
+    std::stringbuf screen;
+    console::control_filter filter(&screen);
+    std::ostream out(&filter);
+    for (const auto& w : writes) out << w << std::flush;
+    filter.finish();
+    return screen.str();
+}
+
+TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)
+{
+    const std::string r = "\uFFFD";
+    struct Case {
+        std::vector<std::string> writes;
+        std::string shown;
+    } cases[] = {
+        {{"a\x1b[31mb"}, "a" + r + "[31mb"},
+        {{"\t\n\r\b\a"}, "\t\n\r\b\a"},
+        {{"\x01\x1f\x7f"}, r + r + r},
+        {{"\xc2", "\x9b"}, r},  // a C1 control written in two parts
+        {{"\xc2\xa0", "\xd0", "\xb6"}, "\xc2\xa0ж"},
+        {{"\x9b\xa0"}, r + "\xa0"},  // an eight-bit C1 control, then a stray byte
+        {{"\xd0x"}, "\xd0x"},        // a character cut short passes as it came
+        {{"ok\xd0"}, "ok\xd0"},      // and so does one at the very end
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown_on_terminal(c.writes), c.shown);
+}
+
 // On a pseudo-terminal, as a person would use the program.
 class TerminalConsole : public ::testing::Test {
 protected:
@@ -260,7 +345,7 @@ TEST_F(TerminalConsole, KeyReturnsOnOnePressWithoutEnterOrEcho)
     suite::PtySession session(terminal_probe, {"say:ready", "key", "say:after"});
     ASSERT_TRUE(session.wait_for_key_read());
     session.send("q");
-    ASSERT_TRUE(session.wait_for("done"));
+    ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.output(), "ready\r\nkey 113\r\nafter\r\ndone\r\n");  // no echoed q
     EXPECT_EQ(session.wait_exit(), 0);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
@@ -271,7 +356,7 @@ TEST_F(TerminalConsole, PauseShowsItsLineAndEndsItAfterTheKey)
     suite::PtySession session(terminal_probe, {"pause"});
     ASSERT_TRUE(session.wait_for_key_read());
     session.send(" ");
-    ASSERT_TRUE(session.wait_for("done"));
+    ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.output(), "Press any key to continue . . . \r\ndone\r\n");
     EXPECT_EQ(session.wait_exit(), 0);
 }
@@ -280,9 +365,8 @@ TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
 {
     suite::PtySession session(terminal_probe,
                               {"color:2f", "cls", "attr:12", "title:Heart", "width:63", "say:x"});
-    ASSERT_TRUE(session.wait_for("done"));
+    ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.wait_exit(), 0);
-    session.drain(100ms);
     EXPECT_EQ(session.output(),
               "\x1b[97;42m\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
               "done\r\n\x1b[0m\x1b[23;0t");
@@ -303,7 +387,7 @@ TEST_F(TerminalConsole, LineInputEchoesAndWorksAfterTimedWaits)
     ASSERT_TRUE(session.wait_for("ask\r\n"));
     ASSERT_TRUE(session.wait_for_line_read());
     session.send("17\n");
-    ASSERT_TRUE(session.wait_for("done"));
+    ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_NE(session.output().find("17\r\nint 17"), std::string::npos) << session.output();
     EXPECT_EQ(session.wait_exit(), 0);
 }
@@ -338,18 +422,14 @@ TEST_F(TerminalConsole, ModesAndColoursComeBackWhenInterrupted)
         std::string waiting_op;
         int sig;
     } cases[] = {
-        {"key", SIGINT},
-        {"sleep:20000", SIGINT},
-        {"key", SIGTERM},
-        {"beep:440:20000", SIGHUP},
+        {"key", SIGINT},   {"sleep:20000", SIGINT},    {"key", SIGTERM},
+        {"line", SIGTERM}, {"beep:440:20000", SIGHUP}, {"sleep:20000", SIGQUIT},
     };
     for (const auto& c : cases) {
         suite::PtySession session(terminal_probe, {"color:1E", "say:ready", c.waiting_op});
         ASSERT_TRUE(session.wait_for("ready\r\n"));
-        std::this_thread::sleep_for(150ms);
         session.signal(c.sig);
         EXPECT_EQ(session.wait_exit(), 128 + c.sig) << c.waiting_op;
-        session.drain(50ms);
         EXPECT_TRUE(line_mode_with_echo(session.modes())) << c.waiting_op;
         EXPECT_NE(session.output().find("\x1b[0m"), std::string::npos) << c.waiting_op;
     }

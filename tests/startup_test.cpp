@@ -53,9 +53,9 @@ bool is_sound_or_display(const std::string& library)
 // a line.
 std::set<std::string> libraries_at_first_key(const fs::path& program,
                                              const std::vector<std::string>& arguments = {},
-                                             const suite::PtyOptions& options = {})
+                                             const suite::Environment& environment = {})
 {
-    suite::PtySession session(program, arguments, {}, options);
+    suite::PtySession session(program, arguments, {}, {}, environment);
     bool recording = program.parent_path().filename() == "trace";
     EXPECT_TRUE(recording ? session.wait_for(suite::marker("pause")) : session.wait_for_key_read());
     std::set<std::string> libraries = mapped_libraries(session.pid());
@@ -85,9 +85,9 @@ TEST(StartUp, TheSoundLibraryIsLoadedAtTheFirstSound)
 {
     REQUIRE_SOUND();
     suite::TempDir dir;
-    suite::PtyOptions options{dir.path(), suite::disk_driver(dir / "capture.raw")};
-    auto before = libraries_at_first_key(CONSOLE_PROBE, {"pause", "beep:440:20"}, options);
-    auto after = libraries_at_first_key(CONSOLE_PROBE, {"beep:440:20", "pause"}, options);
+    auto driver = suite::disk_driver(dir / "capture.raw");
+    auto before = libraries_at_first_key(CONSOLE_PROBE, {"pause", "beep:440:20"}, driver);
+    auto after = libraries_at_first_key(CONSOLE_PROBE, {"beep:440:20", "pause"}, driver);
     auto sdl = [](const std::set<std::string>& libraries) {
         for (const auto& library : libraries)
             if (library.find("SDL2") != std::string::npos) return true;

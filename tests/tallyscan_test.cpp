@@ -125,11 +125,16 @@ TEST(Tallyscan, TheEchoOfTheLargestNumberIsShownBeforeItsCountEnds)
     suite::TempDir dir;
     const auto screen = dir / "screen.txt";
     suite::PtySession session(suite::terminal_program("tallyscan"), {}, screen);
-    ASSERT_TRUE(session.wait_for_line_read());
+    // Only input is a terminal, so it stays in its own line mode: the prompt
+    // in the file says the program is there to read the answer.
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (suite::read_file(screen) != prompt && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(suite::read_file(screen), prompt);
     session.send("999999999\n");
 
     const std::string shown = prompt + echo("999999999");
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    deadline = std::chrono::steady_clock::now() + 10s;
     while (suite::read_file(screen) != shown && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(suite::read_file(screen), shown);

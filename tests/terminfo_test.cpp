@@ -210,9 +210,9 @@ struct Screen {
     bool key_read_raw;
 };
 
-Screen on_terminal(const suite::PtyOptions& options)
+Screen on_terminal(const suite::Environment& environment)
 {
-    suite::PtySession session(CONSOLE_PROBE, every_effect, {}, options);
+    suite::PtySession session(CONSOLE_PROBE, every_effect, {}, {}, environment);
     Screen run{};
     // The key is taken alone, without Enter, and not echoed.
     run.key_read_raw = session.wait_for("text\r\n") && session.wait_for_key_read();
@@ -230,7 +230,7 @@ TEST(TerminalWithoutSequences, WritesTheTextAloneAndStillReadsSingleKeys)
     file_description(dir.path(), "vt52like", description({{clear_screen, vt52_clear}}));
     struct Case {
         std::string name;
-        std::vector<std::pair<std::string, std::string>> environment;
+        suite::Environment environment;
     } cases[] = {
         {"TERM=dumb", {{"TERM", "dumb"}}},
         {"TERM not set", {{"TERM", ""}}},
@@ -238,7 +238,7 @@ TEST(TerminalWithoutSequences, WritesTheTextAloneAndStillReadsSingleKeys)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Screen run = on_terminal({{}, c.environment});
+        Screen run = on_terminal(c.environment);
         EXPECT_TRUE(run.key_read_raw);
         EXPECT_EQ(run.output, "text\r\nkey 107\r\nafter\r\ndone\r\n");
         EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
@@ -250,7 +250,7 @@ TEST(TerminalWithoutSequences, AnAnsiDescriptionStillGetsThemAll)
 {
     suite::TempDir dir;
     file_description(dir.path(), "ansiterm", description({{clear_screen, ansi_clear}}));
-    Screen run = on_terminal({{}, {{"TERM", "ansiterm"}, {"TERMINFO", dir.path()}}});
+    Screen run = on_terminal({{"TERM", "ansiterm"}, {"TERMINFO", dir.path()}});
     EXPECT_TRUE(run.key_read_raw);
     EXPECT_EQ(run.output,
               "\x1b[93;44m\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63ttext\r\n"

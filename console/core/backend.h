@@ -4,7 +4,7 @@
 namespace console {
 
 // Called before every formatted read from standard input, so that the
-// backend can give the person at a terminal back the echo of what they type.
+// backend is started and the program's text is shown before the read.
 void prepare_line_input();
 
 }  // namespace console

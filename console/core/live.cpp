@@ -4,6 +4,14 @@
 // platform: the pause line, the code-page report, the locale rule, and
 // waits that keep their pace. Where standard input is not a terminal, a key
 // is the next character of the input, as the recording backend takes it.
+//
+// At a terminal (input and output both), the program holds the keyboard from
+// its start to its end: the terminal stays in raw mode, keys typed at any
+// time wait for the next read, a key read takes one whole key and a line read
+// goes through the library's line editor. Where only input is a terminal,
+// there is no screen to keep clean: the terminal keeps its own line mode and
+// leaves it only for a key read. Whatever output is a terminal gets the
+// programs' text through the control filter.
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -14,28 +22,57 @@
 
 #include "core/backend.h"
 #include "core/keys.h"
+#include "core/output_filter.h"
 #include "core/platform.h"
+#include "core/terminal_input.h"
 
 namespace console {
 namespace {
 
+bool holds_keyboard() { return platform::input_is_terminal() && platform::output_is_terminal(); }
+
+// The stream buffers standard input and output had before the terminal's
+// took their place, and the filter of the text shown; all kept to the end.
+std::streambuf* original_input = nullptr;
+std::streambuf* original_output = nullptr;
+control_filter* shown_text = nullptr;
+
 void restore_at_exit()
 {
+    std::cout.flush();
+    if (shown_text) shown_text->finish();
+    if (original_output) std::cout.rdbuf(original_output);
+    if (original_input) std::cin.rdbuf(original_input);
     std::cout.flush();
     platform::restore();
 }
 
-// Every operation starts here; the platform starts at the first one.
+// Every operation starts here. The platform starts once: with the program,
+// below, or at an operation called by an earlier static object.
 void ready()
 {
     static const bool started = [] {
         platform::start();
+        if (platform::output_is_terminal()) {
+            static control_filter filter(std::cout.rdbuf());
+            shown_text = &filter;
+            original_output = std::cout.rdbuf(&filter);
+        }
+        if (holds_keyboard()) {
+            platform::raw_mode();
+            static edited_input lines;
+            original_input = std::cin.rdbuf(&lines);
+        }
         std::atexit(restore_at_exit);
         return true;
     }();
     (void)started;
     std::cout.flush();
 }
+
+// The console starts with the program, before main: the keyboard is held and
+// the text filtered before the program writes anything.
+const bool started_with_the_program = (ready(), true);
 
 using steady = std::chrono::steady_clock;
 
@@ -59,11 +96,7 @@ void wait_until(steady::time_point deadline)
 
 }  // namespace
 
-void prepare_line_input()
-{
-    ready();
-    if (platform::input_is_terminal()) platform::line_mode();
-}
+void prepare_line_input() { ready(); }
 
 void clear_screen()
 {
@@ -125,7 +158,6 @@ void beep(int frequency_hz, int duration_ms)
 {
     auto deadline = next_deadline(duration_ms);
     ready();
-    if (platform::input_is_terminal()) platform::wait_mode();
     if (frequency_hz > 0 && duration_ms > 0) platform::start_tone(frequency_hz, duration_ms);
     wait_until(deadline);
 }
@@ -134,7 +166,6 @@ void sleep_ms(int ms)
 {
     auto deadline = next_deadline(ms);
     ready();
-    if (platform::input_is_terminal()) platform::wait_mode();
     wait_until(deadline);
 }
 
@@ -142,7 +173,10 @@ int read_key()
 {
     ready();
     if (!platform::input_is_terminal()) return next_input_character();
-    return platform::read_key();
+    if (!holds_keyboard()) platform::raw_mode();
+    int code = next_key().code;
+    if (!holds_keyboard()) platform::line_mode();
+    return code == keyboard::special ? 0 : code;
 }
 
 namespace {

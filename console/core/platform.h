@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/colours.h"
@@ -26,15 +27,16 @@ bool output_is_terminal();
 // Writes bytes to the terminal at once.
 void write(std::string_view bytes);
 
-// One key press at the terminal, without echo and without Enter: its code
-// point, or -1 when the terminal can give no more.
-int read_key();
-
-// The modes of the terminal: a line read echoes what is typed; while the
-// program waits on its own (a delay, a tone) or after a key, nothing typed is
-// echoed, it stays queued for the next read.
+// Raw mode: keys reach read_byte as typed, unechoed; Ctrl-C still interrupts.
+void raw_mode();
+// The terminal's own modes again, as found: it echoes and edits lines itself.
 void line_mode();
-void wait_mode();
+
+// What read_byte gives when it has no byte.
+inline constexpr int no_more_input = -1, no_byte_yet = -2;
+
+// One byte typed at the terminal (in raw mode), waiting at most `within`.
+int read_byte(std::optional<std::chrono::milliseconds> within);
 
 // Undoes every change made to the terminal; safe to run twice.
 void restore();

@@ -92,7 +92,7 @@ Samples captured(const std::filesystem::path& file)
 }
 
 CapturedRun::CapturedRun(const std::filesystem::path& program, const TempDir& dir)
-    : capture_(dir / "capture.raw"), session_(program, {}, {}, {dir.path(), disk_driver(capture_)})
+    : capture_(dir / "capture.raw"), session_(program, {}, {}, dir.path(), disk_driver(capture_))
 {
 }
 

@@ -1,5 +1,8 @@
 // Runs a program on a pseudo-terminal, as a person at a real terminal would:
-// keys are sent to it, and what it shows is read back.
+// keys are sent to it, and what it shows is read back. The program runs as a
+// shell with job control runs it: in a process group of its own that has the
+// terminal, below a small shell process that waits for it, so that Ctrl-Z
+// really stops it and it can be continued.
 #pragma once
 
 #include <sys/types.h>
@@ -15,23 +18,22 @@
 
 namespace suite {
 
-// How the program starts: its working directory (empty: the test's own) and
-// variables set on top of the test's environment, where an empty value
-// unsets one. TERM is "xterm" unless set here, so that what the program
-// writes does not depend on the terminal the tests themselves run in.
-struct PtyOptions {
-    std::filesystem::path directory;
-    std::vector<std::pair<std::string, std::string>> environment;
-};
+// Variables set for the program on top of the test's own environment; an
+// empty value unsets one.
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 class PtySession {
 public:
     // Starts executable with its standard input and output on the terminal.
-    // With stdout_to, standard output goes to that file instead.
+    // With stdout_to, standard output goes to that file instead; with
+    // directory, the program runs there. TERM is "xterm" unless `environment`
+    // sets it, so that what the program writes does not depend on the
+    // terminal the tests themselves run in.
     explicit PtySession(const std::filesystem::path& executable,
                         const std::vector<std::string>& arguments = {},
                         const std::filesystem::path& stdout_to = {},
-                        const PtyOptions& options = {});
+                        const std::filesystem::path& directory = {},
+                        const Environment& environment = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -47,11 +49,21 @@ public:
     void signal(int sig);
     // The terminal's current modes, as the program left them.
     termios modes() const;
-    // Waits until the program reads single keys (the terminal is out of line
-    // mode), so that a key sent next is taken raw; false on timeout.
+    // Waits until the program holds the keyboard: the terminal neither echoes
+    // nor edits lines itself, so that what is sent next waits, unshown, for
+    // the program's next read. At a terminal the console library holds it
+    // from the program's start, before its first output, to its end, for key
+    // and line reads alike: once the program has shown anything, what is
+    // sent reaches its next read without these waits.
     bool wait_for_key_read(std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Waits until the program reads a line with echo, as at a prompt.
     bool wait_for_line_read(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits until the program has stopped (after Ctrl-Z); false on timeout.
+    bool wait_for_stop(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Continues a stopped program in the foreground, as the shell's `fg`.
+    void resume();
+    // What the program left unread at the terminal: after it ends, the bytes
+    // the shell would read next.
+    std::string input_left();
 
     const std::string& output() const { return output_; }
     pid_t pid() const { return pid_; }
@@ -60,7 +72,10 @@ private:
     bool read_some(std::chrono::milliseconds timeout);
     bool wait_for_local_modes(tcflag_t wanted, tcflag_t mask, std::chrono::milliseconds timeout);
     int master_ = -1;
+    int slave_ = -1;    // held open, so that the terminal outlives the program
+    int control_ = -1;  // the shell's reports: the program's pid, then its stops
     pid_t pid_ = -1;
+    pid_t shell_ = -1;
     std::optional<int> status_;
     std::string output_;
 };

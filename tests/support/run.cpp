@@ -36,7 +36,8 @@ struct Pipe {
     int fd[2] = {-1, -1};
     Pipe()
     {
-        if (::pipe2(fd, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        if (::pipe(fd) != 0) throw std::runtime_error("pipe failed");
+        for (int f : fd) ::fcntl(f, F_SETFD, FD_CLOEXEC);
     }
     ~Pipe()
     {

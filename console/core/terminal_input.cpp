@@ -1,0 +1,61 @@
+#include "core/terminal_input.h"
+
+#include <chrono>
+#include <iostream>
+#include <optional>
+
+#include "core/line_editor.h"
+#include "core/platform.h"
+
+namespace console {
+namespace {
+
+// How long the bytes of one key may lag behind each other: long enough for a
+// slow connection, short enough that a lone Esc still answers at once.
+constexpr std::chrono::milliseconds key_lag{100};
+
+// The terminal's keyboard, holding the byte looked at but not taken yet.
+class terminal_keyboard final : public keyboard::byte_source {
+public:
+    int peek(bool briefly) override
+    {
+        if (pending_ < 0)
+            pending_ = platform::read_byte(briefly ? std::optional(key_lag) : std::nullopt);
+        return pending_;
+    }
+    void take() override { pending_ = -1; }
+
+private:
+    int pending_ = -1;
+};
+
+}  // namespace
+
+keyboard::key next_key()
+{
+    static terminal_keyboard keys;
+    return keyboard::read_key(keys);
+}
+
+edited_input::int_type edited_input::underflow()
+{
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (ended_) return traits_type::eof();
+    std::cout.flush();  // the prompt stands before what is typed
+    line_editor editor;
+    line_editor::result result;
+    do {
+        result = editor.press(next_key());
+        platform::write(editor.echo);
+        editor.echo.clear();
+    } while (result == line_editor::result::editing);
+    if (result == line_editor::result::ended) {
+        ended_ = true;
+        return traits_type::eof();
+    }
+    line_ = editor.line() + '\n';
+    setg(line_.data(), line_.data(), line_.data() + line_.size());
+    return traits_type::to_int_type(line_[0]);
+}
+
+}  // namespace console

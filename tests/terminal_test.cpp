@@ -1,0 +1,383 @@
+// The keyboard and the screen at a real terminal: the terminal builds of the
+// console probe and of the programs, run on a pseudo-terminal and typed at
+// as a person would. What the terminal shows is compared exactly; "\n"
+// reaches it as "\r\n".
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "support/suite.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::string_view up = "\x1b[A", down = "\x1b[B", left = "\x1b[D";
+constexpr std::string_view backspace = "\x7f", ctrl_u = "\x15", ctrl_d = "\x04";
+constexpr std::string_view ctrl_c = "\x03", ctrl_backslash = "\x1c", ctrl_z = "\x1a";
+const std::string replacement = "\uFFFD";
+
+std::string repeated(std::string_view s, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
+bool ends_with(const std::string& text, std::string_view end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool line_mode_with_echo(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
+
+// ---- Key reads ----------------------------------------------------------
+
+TEST(TerminalKeys, AKeyReadTakesOneWholeKeyAndNothingMore)
+{
+    struct Case {
+        std::string keys;
+        int code;  // 0: a key that types no character
+    } cases[] = {
+        {std::string(up), 0},  // Up
+        {"\x1b[1;5C", 0},      // Ctrl-Right
+        {"\x1b[15~", 0},       // F5
+        {"\x1b[6~", 0},        // Page Down
+        {"\x1b[H", 0},         // Home
+        {"\x1bOP", 0},         // F1
+        {"\x1b[[A", 0},        // F1 on the Linux console
+        {"\x1bq", 0},          // Alt-q
+        {"q", 113},            // a letter
+        {"ж", 1078},           // a Cyrillic letter: two bytes
+        {"€", 8364},           // three bytes
+        {"😀", 128512},         // four bytes
+    };
+    for (const auto& c : cases) {
+        suite::PtySession session(CONSOLE_PROBE, {"key", "key"});
+        ASSERT_TRUE(session.wait_for_key_read());
+        session.send(c.keys + "x");  // the x is the next key, whole
+        ASSERT_TRUE(session.wait_for("done\r\n")) << c.keys << "\n" << session.output();
+        EXPECT_EQ(session.output(), "key " + std::to_string(c.code) + "\r\nkey 120\r\ndone\r\n")
+            << c.keys;
+        EXPECT_EQ(session.wait_exit(), 0);
+    }
+}
+
+TEST(TerminalKeys, ALoneEscIsOneKey)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"key", "key"});
+    ASSERT_TRUE(session.wait_for_key_read());
+    session.send("\x1b");
+    ASSERT_TRUE(session.wait_for("key 27\r\n")) << session.output();
+    session.send("[");  // typed after the Esc: a key of its own, no sequence
+    ASSERT_TRUE(session.wait_for("done\r\n"));
+    EXPECT_EQ(session.output(), "key 27\r\nkey 91\r\ndone\r\n");
+}
+
+TEST(TerminalKeys, ALineTypedAfterAKeyReadIsEchoed)
+{
+    for (bool at_once : {false, true}) {
+        SCOPED_TRACE(at_once ? "typed at once after the key" : "typed once the key is taken");
+        suite::PtySession session(CONSOLE_PROBE, {"key", "int"});
+        ASSERT_TRUE(session.wait_for_key_read());
+        if (at_once) {
+            session.send("q42\r");
+        } else {
+            session.send("q");
+            ASSERT_TRUE(session.wait_for("key 113\r\n"));
+            session.send("42\r");
+        }
+        ASSERT_TRUE(session.wait_for("done\r\n")) << session.output();
+        EXPECT_EQ(session.output(), "key 113\r\n42\r\nint 42\r\ndone\r\n");
+    }
+}
+
+TEST(TerminalKeys, AnArrowAtClientdesksFinalPauseLeavesNothingForTheShell)
+{
+    suite::TempDir dir;
+    suite::PtySession session(suite::terminal_program("clientdesk"), {}, {}, dir.path());
+    ASSERT_TRUE(session.wait_for(" Your choice: ")) << session.output();
+    session.send("6\r");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ")) << session.output();
+    session.send(left);
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_EQ(session.input_left(), "");
+    EXPECT_TRUE(line_mode_with_echo(session.modes()));
+}
+
+// ---- Line reads ---------------------------------------------------------
+
+TEST(TerminalLines, EditingAtAPrompt)
+{
+    struct Case {
+        std::string typed, shown, line;
+    } cases[] = {
+        // Backspace takes one whole character, Cyrillic too.
+        {"жаба" + repeated(backspace, 2) + "ю\r", "жаба\b \b\b \bю", "жаю"},
+        // A wide character is erased from both its columns.
+        {"日本" + std::string(backspace) + "\r", "日本\b\b  \b\b", "日"},
+        {"abc" + std::string(ctrl_u) + "xyz\r", "abc\b\b\b   \b\b\bxyz", "xyz"},
+        // Keys that type no character put nothing into the line.
+        {"ab" + std::string(left) + "c\x1b[15~\x01" + std::string(up) + "d\r", "abcd", "abcd"},
+        {std::string(backspace) + "a\r", "a", "a"},
+        {"ab" + std::string(ctrl_d) + "c\r", "abc", "abc"},  // not the end: the line holds text
+        {"a\tb\r", "a b", "a\tb"},
+    };
+    for (const auto& c : cases) {
+        suite::PtySession session(CONSOLE_PROBE, {"say:ready", "line"});
+        ASSERT_TRUE(session.wait_for("ready\r\n"));
+        session.send(c.typed);
+        ASSERT_TRUE(session.wait_for("done\r\n")) << c.line << "\n" << session.output();
+        EXPECT_EQ(session.output(),
+                  "ready\r\n" + c.shown + "\r\nline \"" + c.line + "\"\r\ndone\r\n")
+            << c.line;
+    }
+}
+
+TEST(TerminalLines, EscErasesTheLineAsOnTheConsole)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"say:ready", "line"});
+    ASSERT_TRUE(session.wait_for("ready\r\n"));
+    session.send("abc\x1b");
+    ASSERT_TRUE(session.wait_for("abc\b\b\b   \b\b\b")) << session.output();
+    session.send("d\r");
+    ASSERT_TRUE(session.wait_for("done\r\n"));
+    EXPECT_EQ(session.output(), "ready\r\nabc\b\b\b   \b\b\bd\r\nline \"d\"\r\ndone\r\n");
+}
+
+TEST(TerminalLines, CtrlDOnAnEmptyLineEndsTheInput)
+{
+    for (std::string typed :
+         {std::string(ctrl_d), "12" + repeated(backspace, 2) + std::string(ctrl_d)}) {
+        suite::PtySession session(CONSOLE_PROBE, {"say:ready", "int", "say:after"});
+        ASSERT_TRUE(session.wait_for("ready\r\n"));
+        session.send(typed);
+        EXPECT_EQ(session.wait_exit(), 0);
+        EXPECT_EQ(session.output().find("after"), std::string::npos) << session.output();
+        // The line is ended, so the shell's prompt starts on a new one.
+        EXPECT_TRUE(ends_with(session.output(), "\r\n")) << session.output();
+        EXPECT_TRUE(line_mode_with_echo(session.modes()));
+    }
+}
+
+TEST(TerminalLines, FormattedInputReadsTheLinesAsTyped)
+{
+    struct Case {
+        std::string typed, expected;
+    } cases[] = {
+        {"2.5\r", "2.5\r\nint 2\r\nint invalid\r\n"},  // ".5" is left for the next read
+        {"  -3 8\r", "  -3 8\r\nint -3\r\nint 8\r\n"},
+        {"abc 5\r9\r", "abc 5\r\nint invalid\r\n9\r\nint 9\r\n"},
+        {"99999999999\r4\r", "99999999999\r\nint invalid\r\n4\r\nint 4\r\n"},
+    };
+    for (const auto& c : cases) {
+        suite::PtySession session(CONSOLE_PROBE, {"say:ready", "int", "int"});
+        ASSERT_TRUE(session.wait_for("ready\r\n"));
+        session.send(c.typed);
+        ASSERT_TRUE(session.wait_for("done\r\n")) << session.output();
+        EXPECT_EQ(session.output(), "ready\r\n" + c.expected + "done\r\n");
+    }
+}
+
+TEST(TerminalLines, KeysAndLinesWorkWhenOnlyInputIsATerminal)
+{
+    suite::TempDir dir;
+    suite::PtySession session(CONSOLE_PROBE, {"key", "int"}, dir / "out.txt");
+    ASSERT_TRUE(session.wait_for_key_read());
+    session.send("q42\r");
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_EQ(suite::read_file(dir / "out.txt"), "key 113\nint 42\ndone\n");
+    EXPECT_TRUE(line_mode_with_echo(session.modes()));
+}
+
+// ---- Typing ahead -------------------------------------------------------
+
+TEST(TypeAhead, WhatIsTypedDuringAWaitAppearsAtTheNextLineRead)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"say:wait", "sleep:1000", "say:ask", "line"});
+    ASSERT_TRUE(session.wait_for("wait\r\n"));
+    session.send("abc");  // during the wait: not shown yet
+    ASSERT_TRUE(session.wait_for("ask\r\nabc")) << session.output();
+    session.send(std::string(backspace) + "d\r");
+    ASSERT_TRUE(session.wait_for("done\r\n"));
+    EXPECT_EQ(session.output(), "wait\r\nask\r\nabc\b \bd\r\nline \"abd\"\r\ndone\r\n");
+}
+
+TEST(TypeAhead, AnEnterTypedAheadCompletesTheNextReadAtOnce)
+{
+    suite::PtySession session(CONSOLE_PROBE,
+                              {"say:wait", "sleep:1000", "say:ask", "int", "say:next", "int"});
+    ASSERT_TRUE(session.wait_for("wait\r\n"));
+    session.send("5\r7");
+    ASSERT_TRUE(session.wait_for("next\r\n7")) << session.output();
+    session.send("\r");
+    ASSERT_TRUE(session.wait_for("done\r\n"));
+    EXPECT_EQ(session.output(), "wait\r\nask\r\n5\r\nint 5\r\nnext\r\n7\r\nint 7\r\ndone\r\n");
+}
+
+TEST(TypeAhead, PulsemonShowsTextTypedDuringAnAnimationAtTheNextChoice)
+{
+    suite::PtySession session(suite::terminal_program("pulsemon"));
+    ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
+    session.send("4\r");
+    ASSERT_TRUE(session.wait_for("|  200 BPM   |")) << session.output();
+    session.send("hello");
+    ASSERT_TRUE(session.wait_for(" Choice: hello")) << session.output();
+    session.send(repeated(backspace, 5) + "8\r");
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_NE(session.output().find(" Choice: hello" + repeated("\b \b", 5) + "8\r\n"),
+              std::string::npos);
+}
+
+TEST(TypeAhead, WheelbetShowsTextTypedDuringTheRulesAtTheMenu)
+{
+    suite::PtySession session(suite::terminal_program("wheelbet"));
+    ASSERT_TRUE(session.wait_for("група: 6a      *")) << session.output();
+    session.send("qwerty 77");  // during the 12-second rules screen
+    const std::string prompt = "Моля, въведете Вашият избор: ";
+    ASSERT_TRUE(session.wait_for(prompt + "qwerty 77", 30s)) << session.output();
+    session.send(std::string(ctrl_u) + "5\r");
+    ASSERT_TRUE(session.wait_for(prompt + "qwerty 77" + repeated("\b", 9) + repeated(" ", 9) +
+                                 repeated("\b", 9) + "5\r\n"));
+    EXPECT_TRUE(session.wait_for("Справка за текущо състояние:")) << session.output();
+}
+
+// ---- Text from data ------------------------------------------------------
+
+// Escape sequences in data that would switch the character set, set the
+// title and open the alternate screen; a DEL, and C1 controls in UTF-8 and
+// as eight-bit bytes.
+const std::string hostile =
+    "a\x1b(0b\x1b]0;owned\x07"
+    "c\x1b[?1049h\x7f\xc2\x9b\x9bé\tz";
+
+TEST(TerminalScreen, ControlCharactersInTextAreShownAsReplacements)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"say:" + hostile});
+    EXPECT_EQ(session.wait_exit(), 0);
+    const std::string r = replacement;
+    EXPECT_EQ(session.output(), "a" + r + "(0b" + r +
+                                    "]0;owned\x07"
+                                    "c" +
+                                    r + "[?1049h" + r + r + r + "é\tz\r\ndone\r\n");
+}
+
+TEST(TerminalScreen, ControlCharactersPassUnchangedOnAPipe)
+{
+    suite::Options options;
+    options.arguments = {"say:" + hostile};
+    auto t = suite::run_process(CONSOLE_PROBE, "", options);
+    EXPECT_EQ(t.raw, hostile + "\ndone\n");
+}
+
+TEST(TerminalScreen, ClientdeskListsEscapeLadenNamesHarmlessly)
+{
+    suite::TempDir dir;
+    suite::write_file(dir / "clients.txt",
+                      "2\n1001 \x1b(0Ana Ilieva 500\n"
+                      "1002 \x1b]0;owned\x07 \x1b[?1049hPetrov 300\n");
+    suite::PtySession session(suite::terminal_program("clientdesk"), {}, {}, dir.path());
+    ASSERT_TRUE(session.wait_for(" Your choice: ")) << session.output();
+    session.send("4\r");
+    const std::string rule = "-----------------------------------------------";
+    const std::string list = "\r\n List of clients:\r\n" + rule + "\r\n1001 " + replacement +
+                             "(0Ana Ilieva 500\r\n1002 " + replacement + "]0;owned\x07 " +
+                             replacement + "[?1049hPetrov 300\r\n" + rule;
+    EXPECT_TRUE(session.wait_for(list)) << session.output();
+    session.send("6\r");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    session.send("\r");
+    EXPECT_EQ(session.wait_exit(), 0);
+    for (std::string_view sequence : {"\x1b(", "\x1b]0;owned", "\x1b[?1049h"})
+        EXPECT_EQ(session.output().find(sequence), std::string::npos);
+}
+
+// ---- Signals ------------------------------------------------------------
+
+TEST(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
+{
+    struct Case {
+        std::string waiting_op, typed, key;
+        int sig;
+        std::string shown;  // after "ready"
+    } cases[] = {
+        {"line", "ab", std::string(ctrl_c), SIGINT, "ab\x1b[0m^C\r\n"},
+        {"sleep:20000", "", std::string(ctrl_c), SIGINT, "\x1b[0m^C\r\n"},
+        {"key", "", std::string(ctrl_c), SIGINT, "\x1b[0m^C\r\n"},
+        {"sleep:20000", "", std::string(ctrl_backslash), SIGQUIT, "\x1b[0m^\\\r\n"},
+        {"line", "ab", std::string(ctrl_backslash), SIGQUIT, "ab\x1b[0m^\\\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waiting_op + " " + std::to_string(c.sig));
+        suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", c.waiting_op});
+        ASSERT_TRUE(session.wait_for("ready\r\n"));
+        session.send(c.typed);
+        ASSERT_TRUE(session.wait_for("ready\r\n" + c.typed));
+        session.send(c.key);
+        EXPECT_EQ(session.wait_exit(), 128 + c.sig);
+        EXPECT_EQ(session.output(), "\x1b[93;44mready\r\n" + c.shown);
+        EXPECT_TRUE(line_mode_with_echo(session.modes()));
+    }
+}
+
+TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
+{
+    suite::PtySession session(CONSOLE_PROBE,
+                              {"color:1E", "title:T", "say:ready", "key", "say:after"});
+    ASSERT_TRUE(session.wait_for("ready\r\n"));
+    session.send(ctrl_z);
+    ASSERT_TRUE(session.wait_for_stop()) << session.output();
+    EXPECT_TRUE(line_mode_with_echo(session.modes())) << "modes not restored before the stop";
+    const std::string before = "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07ready\r\n";
+    EXPECT_TRUE(session.wait_for(before + "\x1b[0m\x1b[23;0t^Z\r\n")) << session.output();
+
+    session.resume();
+    ASSERT_TRUE(session.wait_for_key_read()) << "the key wait did not come back";
+    session.send("q");
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_EQ(session.output(), before + "\x1b[0m\x1b[23;0t^Z\r\n" +
+                                    "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07" +
+                                    "key 113\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
+}
+
+TEST(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal)
+{
+    suite::PtySession session(suite::terminal_program("pulsemon"));
+    ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
+    session.send("4\r");
+    ASSERT_TRUE(session.wait_for("|  200 BPM   |")) << session.output();
+    session.send(ctrl_backslash);
+    EXPECT_EQ(session.wait_exit(), 128 + SIGQUIT);
+    EXPECT_TRUE(line_mode_with_echo(session.modes()));
+    EXPECT_TRUE(ends_with(session.output(), "\x1b[0m^\\\r\n")) << session.output();
+}
+
+// ---- Special keys at the programs ---------------------------------------
+
+TEST(ProgramKeys, PulsemonTurnsOneInfoPageForEachArrowKey)
+{
+    suite::PtySession session(suite::terminal_program("pulsemon"));
+    ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
+    session.send("7\r");
+    const std::string page1_end =
+        "|  life.                                         |            |\r\n";
+    const std::string page2_start =
+        "\x1b[2J\x1b[H|=============================================================|\r\n"
+        "|------------------------------------------------|_STATUS:____|\r\n"
+        "|   Made By:                                     |____________|\r\n";
+    ASSERT_TRUE(session.wait_for(page1_end)) << session.output();
+    session.send(up);
+    ASSERT_TRUE(session.wait_for(page2_start)) << session.output();
+    session.send(down);
+    ASSERT_TRUE(
+        session.wait_for("|   7.Info                                       |   8.Exit   |"
+                         "\r\n\r\n Choice: "))
+        << session.output();
+    session.send("8\r");
+    EXPECT_EQ(session.wait_exit(), 0) << "a key's leftover bytes spoiled the choice";
+    EXPECT_TRUE(ends_with(session.output(), " Choice: 8\r\n\x1b[0m")) << session.output();
+}
+
+}  // namespace
