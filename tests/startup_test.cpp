@@ -57,7 +57,10 @@ std::set<std::string> libraries_at_first_key(const fs::path& program,
 {
     suite::PtySession session(program, arguments, {}, {}, environment);
     bool recording = program.parent_path().filename() == "trace";
-    EXPECT_TRUE(recording ? session.wait_for(suite::marker("pause")) : session.wait_for_key_read());
+    // The program holds the keyboard from its start: what it shows says
+    // that it has come as far as its pause.
+    EXPECT_TRUE(session.wait_for(recording ? suite::marker("pause")
+                                           : std::string("Press any key to continue . . . ")));
     std::set<std::string> libraries = mapped_libraries(session.pid());
     session.send("x\n");
     EXPECT_EQ(session.wait_exit(), 0);
