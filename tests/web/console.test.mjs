@@ -82,6 +82,7 @@ test('at a prompt an arrow key types nothing, Esc erases the line, Enter takes w
   const page = await web.open(chromium, server, '?program=pulsemon');
   await web.waitForText(page, ' Choice:');
   await page.keyboard.type('5');
+  await web.waitForText(page, ' Choice: 5');
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('Escape');
   // Esc alone is told from the start of a sequence by the pause after it.
@@ -93,4 +94,21 @@ test('at a prompt an arrow key types nothing, Esc erases the line, Enter takes w
   await page.keyboard.press('Enter');
   assert.equal(await web.waitForStatus(page), 'exit status 0');
   assert.equal((await web.screen(page))[18], ' Choice: 8');
+});
+
+test('until the page is typed into, the browser keeps the sound off and the page says so', async () => {
+  const quiet = await web.browser({ autoplay: false });
+  try {
+    const page = await web.open(quiet, server, '?program=handgame');
+    await web.waitForText(page, 'Vuvedete svoq izbor:');
+    assert.equal(await page.$eval('#sound-hint', hint => hint.hidden), false);
+    assert.equal(await page.evaluate(() => window.sounds.waves.length), 0);
+    await web.type(page, '5\n');
+    await page.waitForFunction(() => window.sounds.waves.length === 1);
+    assert.equal(await page.$eval('#sound-hint', hint => hint.hidden), true);
+    assert.ok(Math.abs((await page.evaluate(() => window.sounds.waves[0].seconds)) -
+      seconds('byebye.wav')) < 0.001);
+  } finally {
+    await quiet.close();
+  }
 });

@@ -63,11 +63,13 @@ function listen() {
   };
 }
 
-export async function browser() {
+// Chromium as the tests drive it: sound allowed from the start unless
+// `autoplay` is false, when it waits for a click or a key as for a person.
+export async function browser({ autoplay = true } = {}) {
+  const args = ['--no-sandbox', '--mute-audio'];
+  if (autoplay) args.push('--autoplay-policy=no-user-gesture-required');
   return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
   });
 }
 

@@ -11,7 +11,7 @@ const byId = id => document.getElementById(id);
 const audio = new Audio();
 audio.onchange = showSoundHint;
 for (const event of ['pointerdown', 'keydown'])
-  document.addEventListener(event, () => audio.unlock(), true);
+  document.addEventListener(event, () => audio.unlock(true), true);
 
 // A program's exit leaves the program's code by throwing Emscripten's
 // ExitStatus, which nothing catches when the program exits after a wait: it

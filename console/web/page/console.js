@@ -46,29 +46,45 @@ export function createTerminal(element) {
 export class Audio {
   constructor() {
     this.context = null;
+    this.resuming = null;    // the start a click or key press asked for
     this.tones = new Set();  // the tones sounding now
     this.wave = null;        // the wave sound playing now
     this.waveCount = 0;      // which request is the newest
     this.onchange = () => {};
   }
 
-  // At the start of a program, and again at every click or key press,
-  // which lets the sound start where it could not before.
-  unlock() {
+  // At the start of a program, and again at every click or key press
+  // (`gesture`), which lets the sound start where it could not before.
+  unlock(gesture = false) {
     if (!this.context) {
       this.context = new AudioContext();
       this.context.onstatechange = () => this.onchange();
     }
-    if (this.context.state === 'suspended') this.context.resume();
+    if (this.context.state !== 'suspended') return;
+    const resumed = this.context.resume();
+    if (!gesture) return;
+    // The sound the key press itself causes is heard: it waits for the start.
+    this.resuming = resumed;
+    const done = () => {
+      if (this.resuming === resumed) this.resuming = null;
+    };
+    resumed.then(done, done);
   }
 
   get running() {
     return this.context !== null && this.context.state === 'running';
   }
 
+  // Sound about to be allowed counts as allowed; before a click or key
+  // press, none is, and nothing is kept to sound all at once later.
+  get allowed() {
+    return this.running || this.resuming !== null;
+  }
+
   // A sine tone of exactly `ms`, with 2 ms ramps at its ends against clicks.
+  // Scheduled on the audio clock, it starts when the audio does.
   tone(hz, ms) {
-    if (!this.running || hz <= 0 || ms <= 0) return;
+    if (!this.allowed || hz <= 0 || ms <= 0) return;
     const c = this.context;
     const start = c.currentTime, length = ms / 1000, end = start + length;
     const ramp = Math.min(0.002, length / 2);
@@ -103,14 +119,15 @@ export class Audio {
       this.wave.stop();
       this.wave = null;
     }
-    if (!this.running) return;
+    if (!this.allowed) return;
     let buffer;
     try {
       buffer = await this.context.decodeAudioData(bytes.slice().buffer);
+      await this.resuming;
     } catch {
       return;  // not a sound: nothing plays, as with a missing file
     }
-    if (request !== this.waveCount) return;
+    if (request !== this.waveCount || !this.running) return;
     const source = this.context.createBufferSource();
     source.buffer = buffer;
     source.connect(this.context.destination);
