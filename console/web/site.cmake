@@ -11,17 +11,25 @@ if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)
 endif()
 set(suite_web_dir ${CMAKE_CURRENT_LIST_DIR})
 
+find_program(SUITE_NPM npm)
+if(NOT SUITE_NPM)
+  message(FATAL_ERROR "npm not found: the page's terminal comes from npm (apt-get install npm)")
+endif()
+
 # Sleeps, key waits and line reads are awaits in the page; Asyncify lets the
-# program block on them. The page makes one module a run, with its own
-# standard streams and files, and learns its exit status.
+# program block on them, with room to save a key read's whole call stack
+# (formatted input, the line editor, the keyboard). The page makes one module
+# a run, with its own standard streams and files, and learns its exit status:
+# main's return is made an exit (web/main.cpp).
 set(suite_web_link_options
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createProgram
   -sEXIT_RUNTIME -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS
   -sALLOW_MEMORY_GROWTH -Wl,--wrap=__original_main)
 
-# A program that plays wave files gets the suite's sounds in its own folder,
-# downloaded with it; the others download none.
+# A program that plays wave files (its source calls play_sound_async) gets
+# the suite's sounds in its own folder, downloaded with it; the others
+# download none.
 function(add_web_program name)
   add_executable(${name} ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp)
   target_link_libraries(${name} PRIVATE console_terminal)
@@ -98,16 +106,19 @@ function(add_site programs)
     COMMAND ${CMAKE_COMMAND} -E copy
             ${suite_web_dir}/package.json ${suite_web_dir}/package-lock.json ${npm_dir}
     COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
-            npm ci --no-audit --no-fund ${npm_scope} --prefix ${npm_dir}
+            ${SUITE_NPM} ci --no-audit --no-fund ${npm_scope} --prefix ${npm_dir}
     COMMAND ${CMAKE_COMMAND} -E touch ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
     DEPENDS ${suite_web_dir}/package.json ${suite_web_dir}/package-lock.json
     COMMENT "Installing the page's terminal from npm"
     VERBATIM)
+  # Its licence goes with it.
   add_custom_command(
-    OUTPUT ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.css
+    OUTPUT ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.js ${SUITE_SITE}/xterm.js
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/css/xterm.css ${SUITE_SITE}/xterm.css
+    COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${SUITE_SITE}/xterm.LICENSE
     DEPENDS ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
     VERBATIM)
-  add_custom_target(site_terminal ALL DEPENDS ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.css)
+  add_custom_target(site_terminal ALL
+    DEPENDS ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE)
 endfunction()
