@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/audio.h"
 #include "support/suite.h"
 
 using namespace std::chrono_literals;
@@ -351,129 +352,10 @@ const bool built_with_sound = sizeof(SOUND_LIBRARY) > 1 || suite::windows_build(
 #define REQUIRE_SOUND() \
     if (!built_with_sound) GTEST_SKIP() << "built without an audio library (install libsdl2-dev)"
 
-using Samples = std::vector<std::int16_t>;
-
-std::uint32_t little_endian(const std::string& s, std::size_t at, int bytes)
-{
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-// The samples of a 16-bit mono wave file at 48000 Hz, the output's own
-// format, which therefore reaches the output unchanged.
-Samples wave_samples(const fs::path& file)
-{
-    std::string s = suite::read_file(file);
-    Samples samples;
-    if (s.size() < 12 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 4, "WAVE") != 0)
-        return samples;
-    for (std::size_t at = 12; at + 8 <= s.size();) {
-        std::uint32_t size = little_endian(s, at + 4, 4);
-        if (s.compare(at, 4, "fmt ") == 0) {
-            EXPECT_EQ(little_endian(s, at + 8, 2), 1u) << file << ": not PCM";
-            EXPECT_EQ(little_endian(s, at + 10, 2), 1u) << file << ": not mono";
-            EXPECT_EQ(little_endian(s, at + 12, 4), 48000u) << file << ": not 48000 Hz";
-            EXPECT_EQ(little_endian(s, at + 22, 2), 16u) << file << ": not 16-bit";
-        }
-        if (s.compare(at, 4, "data") == 0) {
-            for (std::size_t i = at + 8; i + 1 < at + 8 + size && i + 1 < s.size(); i += 2)
-                samples.push_back(static_cast<std::int16_t>(little_endian(s, i, 2)));
-            break;
-        }
-        at += 8 + size + size % 2;
-    }
-    return samples;
-}
-
-std::string wave_file(const Samples& samples)
-{
-    auto put = [](std::string& s, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
-    };
-    auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string s = "RIFF";
-    put(s, 36 + data_bytes, 4);
-    s += "WAVEfmt ";
-    put(s, 16, 4);
-    put(s, 1, 2);  // PCM
-    put(s, 1, 2);  // mono
-    put(s, 48000, 4);
-    put(s, 96000, 4);  // bytes a second
-    put(s, 2, 2);      // bytes a frame
-    put(s, 16, 2);
-    s += "data";
-    put(s, data_bytes, 4);
-    for (std::int16_t v : samples) put(s, static_cast<std::uint16_t>(v), 2);
-    return s;
-}
-
-// A tenth of a second from a quarter of the way into the sound: away from
-// a tone that may still be ending as the sound starts.
-Samples signature(const Samples& sound)
-{
-    std::size_t from = sound.size() / 4, length = 4800;
-    if (from + length > sound.size()) return {};
-    return Samples(sound.begin() + from, sound.begin() + from + length);
-}
-
-bool contains(const Samples& heard, const Samples& part)
-{
-    return std::search(heard.begin(), heard.end(), part.begin(), part.end()) != heard.end();
-}
-
-// SDL's disk driver, writing the output into `file` at real-time pace;
-// older SDL versions read the first pair of names, newer ones the second.
-std::vector<std::pair<std::string, std::string>> disk_driver(const fs::path& file)
-{
-    return {{"SDL_AUDIODRIVER", "disk"},
-            {"SDL_AUDIO_DRIVER", "disk"},
-            {"SDL_DISKAUDIOFILE", file.string()},
-            {"SDL_AUDIO_DISK_OUTPUT_FILE", file.string()}};
-}
-
-// The terminal build on a pseudo-terminal, working in `dir`, its output
-// captured into a file there. The session inherits its environment and
-// working directory from this process, which gets its own back at once.
-class CapturedRun {
-public:
-    explicit CapturedRun(const suite::TempDir& dir)
-        : capture_(dir / "capture.raw"), previous_(fs::current_path())
-    {
-        auto driver = disk_driver(capture_);
-        for (const auto& [name, value] : driver) ::setenv(name.c_str(), value.c_str(), 1);
-        fs::current_path(dir.path());
-        session_.emplace(suite::terminal_program("handgame"));
-        fs::current_path(previous_);
-        for (const auto& [name, value] : driver) ::unsetenv(name.c_str());
-    }
-
-    suite::PtySession& session() { return *session_; }
-
-    Samples heard() const
-    {
-        std::string raw = suite::read_file(capture_);
-        Samples samples(raw.size() / 2);
-        std::copy_n(raw.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
-        return samples;
-    }
-
-    // Waits, reading the screen meanwhile, until the output has played `part`.
-    bool wait_to_hear(const Samples& part, std::chrono::seconds timeout = 15s)
-    {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!contains(heard(), part)) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            session_->drain(50ms);
-        }
-        return true;
-    }
-
-private:
-    fs::path capture_, previous_;
-    std::optional<suite::PtySession> session_;
-};
+using suite::contains;
+using suite::Samples;
+using suite::signature;
+using suite::wave_samples;
 
 const fs::path built_sounds = suite::terminal_program("handgame").parent_path();
 
@@ -494,7 +376,7 @@ TEST(HandgameSound, ARoundWonSoundsTheWinWaveBesideTheProgram)
     while (cell(player, computer).outcome != Outcome::win) ++player;
 
     suite::TempDir dir;
-    CapturedRun run(dir);
+    suite::CapturedRun run(suite::terminal_program("handgame"), dir);
     auto& session = run.session();
     ASSERT_TRUE(session.wait_for(" Vuvedete svoq izbor: "));
     session.send("1\n");
@@ -522,7 +404,7 @@ TEST(HandgameSound, TheWorkingDirectoryComesFirstThenTheProgramsFolder)
     Samples sawtooth;
     for (int i = 0; i < 24000; ++i)
         sawtooth.push_back(static_cast<std::int16_t>(i * 37 % 16000 - 8000));
-    suite::write_file(dir / "welcome.wav", wave_file(sawtooth));
+    suite::write_file(dir / "welcome.wav", suite::wave_file(sawtooth));
     ASSERT_EQ(wave_samples(dir / "welcome.wav"), sawtooth);
 
     Samples ours = signature(sawtooth);
@@ -531,7 +413,7 @@ TEST(HandgameSound, TheWorkingDirectoryComesFirstThenTheProgramsFolder)
     ASSERT_FALSE(built_welcome.empty());
     ASSERT_FALSE(byebye.empty());
 
-    CapturedRun run(dir);
+    suite::CapturedRun run(suite::terminal_program("handgame"), dir);
     auto& session = run.session();
     ASSERT_TRUE(session.wait_for(" Vuvedete svoq izbor: "));
     EXPECT_TRUE(run.wait_to_hear(ours)) << "the working directory's welcome was not heard";
@@ -554,7 +436,7 @@ TEST(HandgameSound, AWaveNameThatIsNoRegularFileIsPassedOver)
     suite::Options options;
     options.directory = dir.path();
     options.timeout = 10s;
-    options.environment = disk_driver(dir / "capture.raw");
+    options.environment = suite::disk_driver(dir / "capture.raw");
     auto t = suite::run_terminal("handgame", "5\n\n", options);
     ASSERT_TRUE(suite::finished(t));
     EXPECT_EQ(t.status, 0);

@@ -15,6 +15,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include <console/console.h>
 
@@ -177,16 +179,33 @@ int read_key()
     return code == keyboard::special ? 0 : code;
 }
 
-// Looked up in the working directory, then beside the program. Found in
-// neither, or not a regular file (loading a FIFO would hang), it is silence.
+namespace {
+
+// A wave file is looked up in the working directory, then beside the program
+// (where the build puts the suite's sounds), then in the suite's data folder
+// of an install. Found nowhere, or not a regular file (loading a FIFO would
+// hang), it is silence.
+std::optional<std::filesystem::path> find_wave(std::string_view file)
+{
+    std::filesystem::path name(file);
+    std::vector<std::filesystem::path> candidates{name};
+    std::filesystem::path program = platform::program_directory();
+    if (name.is_relative() && !program.empty()) {
+        candidates.push_back(program / name);
+        candidates.push_back(program / SUITE_DATA_FROM_PROGRAMS / name);
+    }
+    std::error_code error;
+    for (const auto& wave : candidates)
+        if (std::filesystem::is_regular_file(wave, error)) return wave;
+    return std::nullopt;
+}
+
+}  // namespace
+
 void play_sound_async(std::string_view file)
 {
     ready();
-    std::error_code error;
-    std::filesystem::path wave(file);
-    if (!std::filesystem::is_regular_file(wave, error) && wave.is_relative())
-        wave = platform::program_directory() / wave;
-    if (std::filesystem::is_regular_file(wave, error)) platform::play_wave(wave.string());
+    if (auto wave = find_wave(file)) platform::play_wave(wave->string());
 }
 
 }  // namespace console

@@ -1,6 +1,7 @@
 // The POSIX terminal platform: termios modes, escape sequences and signals.
 //
-// Whether standard input and output are terminals is decided once. Every
+// Whether standard input and output are terminals is decided once, and so is
+// whether the terminal takes escape sequences at all (posix/terminfo.h). Every
 // change made to the terminal is undone at exit and on SIGINT, SIGQUIT,
 // SIGTERM and SIGHUP, after which the signal takes its default action. On
 // Ctrl-Z (SIGTSTP) the terminal is put back as found before the program
@@ -16,6 +17,7 @@
 
 #include "core/platform.h"
 #include "posix/ansi.h"
+#include "posix/terminfo.h"
 #include "sound/sound.h"
 
 namespace console::platform {
@@ -23,6 +25,7 @@ namespace {
 
 bool output_terminal = false;
 bool input_terminal = false;
+bool takes_sequences = false;
 
 // What has been changed and must be undone. Written before the matching
 // change is made, read by the signal handlers, hence sig_atomic_t.
@@ -163,6 +166,7 @@ void start()
 {
     output_terminal = isatty(STDOUT_FILENO) == 1;
     input_terminal = isatty(STDIN_FILENO) == 1;
+    takes_sequences = output_terminal && terminfo::terminal_takes_sequences();
     if (!output_terminal && !input_terminal) return;
     for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
         // A signal the program was started with ignored stays ignored.
@@ -220,10 +224,16 @@ void sleep_until(std::chrono::steady_clock::time_point deadline)
     std::this_thread::sleep_until(deadline);
 }
 
-void clear() { write_raw(ansi::clear); }
+// Where the terminal takes no escape sequences, there is no clearing,
+// colour, title or width: the text alone.
+void clear()
+{
+    if (takes_sequences) write_raw(ansi::clear);
+}
 
 void set_colours(colours c)
 {
+    if (!takes_sequences) return;
     std::string sequence = ansi::colour_sequence(c);
     colours_shown.keep(sequence);
     colours_changed = 1;
@@ -232,6 +242,7 @@ void set_colours(colours c)
 
 void set_title(std::string_view title)
 {
+    if (!takes_sequences) return;
     if (!title_saved) {
         title_saved = 1;
         write_raw(ansi::save_title);
@@ -241,7 +252,10 @@ void set_title(std::string_view title)
     write_raw(sequence);
 }
 
-void request_width(int columns) { write_raw(ansi::width_sequence(columns)); }
+void request_width(int columns)
+{
+    if (takes_sequences) write_raw(ansi::width_sequence(columns));
+}
 
 void start_tone(int frequency_hz, int duration_ms) { sound::tone(frequency_hz, duration_ms); }
 

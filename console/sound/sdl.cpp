@@ -3,23 +3,23 @@
 // with the one wave voice. A single device matters: two devices on one output
 // interfere with each other.
 //
-// Where no device can be opened both calls do nothing, and nothing reaches
-// standard error: a message there would spoil the program's screen.
+// SDL is loaded at the first sound, not linked: a program that never sounds
+// starts without it and the display and sound-server libraries it brings.
+// Where the library is missing, or no device can be opened, both calls do
+// nothing, and nothing reaches standard error: a message there would spoil
+// the program's screen.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "sound/sound.h"
-
-#ifdef SUITE_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
 
 namespace console::sound {
 namespace {
@@ -46,6 +46,59 @@ struct Mix {
 
 Mix mix;
 SDL_AudioDeviceID device = 0;
+
+// The SDL functions this file calls, found in the library once it is loaded.
+struct Sdl {
+    decltype(&SDL_InitSubSystem) InitSubSystem;
+    decltype(&SDL_SetHintWithPriority) SetHintWithPriority;
+    decltype(&SDL_LogSetOutputFunction) LogSetOutputFunction;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&SDL_LockAudioDevice) LockAudioDevice;
+    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
+    decltype(&SDL_Delay) Delay;
+    decltype(&SDL_RWFromFile) RWFromFile;
+    decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
+    decltype(&SDL_FreeWAV) FreeWAV;
+    decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
+    decltype(&SDL_ConvertAudio) ConvertAudio;
+};
+
+Sdl sdl;
+
+// The function `name` of a loaded library as a pointer of its own type, or
+// null where the library lacks it.
+template <typename Function>
+bool look_up(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Loads SDL and finds every function above; false, and nothing loaded, where
+// the library is missing or too old to have them all.
+bool load_sdl()
+{
+    void* library = dlopen(SUITE_SDL2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    bool found = look_up(library, "SDL_InitSubSystem", sdl.InitSubSystem) &&
+                 look_up(library, "SDL_SetHintWithPriority", sdl.SetHintWithPriority) &&
+                 look_up(library, "SDL_LogSetOutputFunction", sdl.LogSetOutputFunction) &&
+                 look_up(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
+                 look_up(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
+                 look_up(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
+                 look_up(library, "SDL_LockAudioDevice", sdl.LockAudioDevice) &&
+                 look_up(library, "SDL_UnlockAudioDevice", sdl.UnlockAudioDevice) &&
+                 look_up(library, "SDL_Delay", sdl.Delay) &&
+                 look_up(library, "SDL_RWFromFile", sdl.RWFromFile) &&
+                 look_up(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) &&
+                 look_up(library, "SDL_FreeWAV", sdl.FreeWAV) &&
+                 look_up(library, "SDL_BuildAudioCVT", sdl.BuildAudioCVT) &&
+                 look_up(library, "SDL_ConvertAudio", sdl.ConvertAudio);
+    if (!found) dlclose(library);
+    return found;
+}
 
 // Rises from 0 to 1 over the first ramp and falls back over the last, so
 // that the first and last frames of a tone are exact silence.
@@ -80,18 +133,26 @@ void SDLCALL fill(void*, Uint8* stream, int length)
     }
 }
 
-#ifdef SUITE_HAVE_ALSA
 // ALSA reports a machine without a sound card in several lines of its own.
+// Its handler is set before SDL opens the same library, where it is there.
 void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
-#endif
+
+void silence_alsa()
+{
+    using error_handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    int (*set_handler)(error_handler) = nullptr;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa && look_up(alsa, "snd_lib_error_set_handler", set_handler))
+        set_handler(ignore_alsa_error);
+}
 
 void SDLCALL ignore_log(void*, int, SDL_LogPriority, const char*) {}
 
 bool tones_pending()
 {
-    SDL_LockAudioDevice(device);
+    sdl.LockAudioDevice(device);
     bool pending = !mix.tones.empty();
-    SDL_UnlockAudioDevice(device);
+    sdl.UnlockAudioDevice(device);
     return pending;
 }
 
@@ -101,8 +162,8 @@ bool tones_pending()
 // device-watching thread.
 void close_device()
 {
-    for (int waited = 0; waited < 250 && tones_pending(); waited += 2) SDL_Delay(2);
-    SDL_CloseAudioDevice(device);
+    for (int waited = 0; waited < 250 && tones_pending(); waited += 2) sdl.Delay(2);
+    sdl.CloseAudioDevice(device);
     device = 0;
 }
 
@@ -112,14 +173,13 @@ bool device_open()
     static bool tried = false;
     if (tried) return device != 0;
     tried = true;
-#ifdef SUITE_HAVE_ALSA
-    snd_lib_error_set_handler(ignore_alsa_error);
-#endif
-    SDL_LogSetOutputFunction(ignore_log, nullptr);
+    if (!load_sdl()) return false;
+    silence_alsa();
+    sdl.LogSetOutputFunction(ignore_log, nullptr);
     // SDL's own SIGINT handler would only queue a quit event nobody reads:
     // Ctrl-C must go on ending the program with the terminal restored.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    sdl.SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
 
     SDL_AudioSpec wanted{};
     wanted.freq = sample_rate;
@@ -129,10 +189,10 @@ bool device_open()
     wanted.callback = fill;
     // Without a device SDL stays initialised: shutting it down would cost the
     // same wait for ALSA's device-watching thread, all that it leaves running.
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    device = sdl.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) return false;
     std::atexit(close_device);
-    SDL_PauseAudioDevice(device, 0);
+    sdl.PauseAudioDevice(device, 0);
     return true;
 }
 
@@ -143,7 +203,7 @@ std::vector<Sint16> convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32
 {
     std::vector<Sint16> samples;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,
+    if (sdl.BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,
                           sample_rate) < 0)
         return samples;
     Uint32 frame = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
@@ -153,7 +213,7 @@ std::vector<Sint16> convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32
     std::copy_n(data, bytes, buffer.begin());
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(bytes);
-    if (SDL_ConvertAudio(&cvt) != 0) return samples;
+    if (sdl.ConvertAudio(&cvt) != 0) return samples;
     samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(Sint16));
     std::copy_n(buffer.data(), samples.size() * sizeof(Sint16),
                 reinterpret_cast<Uint8*>(samples.data()));
@@ -168,9 +228,9 @@ void tone(int frequency_hz, int duration_ms)
     if (!device_open()) return;
     Tone tone{2 * pi * frequency_hz / sample_rate,
               static_cast<std::int64_t>(duration_ms) * sample_rate / 1000};
-    SDL_LockAudioDevice(device);
+    sdl.LockAudioDevice(device);
     mix.tones.push_back(tone);
-    SDL_UnlockAudioDevice(device);
+    sdl.UnlockAudioDevice(device);
 }
 
 // A file that is missing or not a wave leaves whatever is playing alone.
@@ -181,14 +241,14 @@ void play(std::string_view file)
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(name.c_str(), &spec, &data, &bytes)) return;
+    if (!sdl.LoadWAV_RW(sdl.RWFromFile(name.c_str(), "rb"), 1, &spec, &data, &bytes)) return;
     std::vector<Sint16> samples = convert(spec, data, bytes);
-    SDL_FreeWAV(data);
+    sdl.FreeWAV(data);
     if (samples.empty()) return;
-    SDL_LockAudioDevice(device);
+    sdl.LockAudioDevice(device);
     mix.voice.swap(samples);
     mix.voice_at = 0;
-    SDL_UnlockAudioDevice(device);
+    sdl.UnlockAudioDevice(device);
 }
 
 }  // namespace console::sound

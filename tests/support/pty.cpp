@@ -38,7 +38,8 @@ constexpr milliseconds slice{20};
 [[noreturn]] void become_program(const std::filesystem::path& executable,
                                  const std::vector<std::string>& arguments,
                                  const std::filesystem::path& stdout_to,
-                                 const std::filesystem::path& directory)
+                                 const std::filesystem::path& directory,
+                                 const Environment& environment)
 {
     ::setpgid(0, 0);
     ::signal(SIGTTOU, SIG_IGN);
@@ -57,6 +58,13 @@ constexpr milliseconds slice{20};
         ::close(fd);
     }
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
+    ::setenv("TERM", "xterm", 1);
+    for (const auto& [name, value] : environment) {
+        if (value.empty())
+            ::unsetenv(name.c_str());
+        else
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char*> argv;
     std::string path = executable.string();
     argv.push_back(path.data());
@@ -74,7 +82,7 @@ constexpr milliseconds slice{20};
                            const std::filesystem::path& executable,
                            const std::vector<std::string>& arguments,
                            const std::filesystem::path& stdout_to,
-                           const std::filesystem::path& directory)
+                           const std::filesystem::path& directory, const Environment& environment)
 {
     ::setsid();
     int fd = ::open(terminal.c_str(), O_RDWR);  // the session's controlling terminal
@@ -87,7 +95,7 @@ constexpr milliseconds slice{20};
 
     pid_t program = ::fork();
     if (program < 0) ::_exit(125);
-    if (program == 0) become_program(executable, arguments, stdout_to, directory);
+    if (program == 0) become_program(executable, arguments, stdout_to, directory, environment);
     ::setpgid(program, program);
     if (::write(control, &program, sizeof program) != sizeof program) ::_exit(125);
     for (;;) {
@@ -114,7 +122,7 @@ void set_close_on_exec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_
 PtySession::PtySession(const std::filesystem::path& executable,
                        const std::vector<std::string>& arguments,
                        const std::filesystem::path& stdout_to,
-                       const std::filesystem::path& directory)
+                       const std::filesystem::path& directory, const Environment& environment)
 {
     // It would run this build's program, not the Windows one under test.
     if (windows_build())
@@ -143,7 +151,7 @@ PtySession::PtySession(const std::filesystem::path& executable,
     if (shell_ < 0) throw std::runtime_error("fork failed");
     if (shell_ == 0) {
         for (int fd : {control[0], master_, slave_}) ::close(fd);
-        be_shell(terminal, control[1], executable, arguments, stdout_to, directory);
+        be_shell(terminal, control[1], executable, arguments, stdout_to, directory, environment);
     }
     ::close(control[1]);
     control_ = control[0];

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 #include <termios.h>
+#include <utility>
 
 #include <chrono>
 #include <filesystem>
@@ -17,15 +18,22 @@
 
 namespace suite {
 
+// Variables set for the program on top of the test's own environment; an
+// empty value unsets one.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 class PtySession {
 public:
     // Starts executable with its standard input and output on the terminal.
     // With stdout_to, standard output goes to that file instead; with
-    // directory, the program runs there.
+    // directory, the program runs there. TERM is "xterm" unless `environment`
+    // sets it, so that what the program writes does not depend on the
+    // terminal the tests themselves run in.
     explicit PtySession(const std::filesystem::path& executable,
                         const std::vector<std::string>& arguments = {},
                         const std::filesystem::path& stdout_to = {},
-                        const std::filesystem::path& directory = {});
+                        const std::filesystem::path& directory = {},
+                        const Environment& environment = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

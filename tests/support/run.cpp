@@ -225,13 +225,16 @@ Transcript run_once(const std::filesystem::path& executable, std::string_view in
     return t;
 }
 
-// Wine itself now and then fails a run under load, before the program shows
-// anything or as its process ends (glibc's loader then asserts): such a run
-// says nothing of the program and is made again.
+// Wine itself now and then fails a run under load: before the program shows
+// anything, or as its process ends (glibc's loader asserts, or the process
+// is killed; a Windows program has no signals, and the tests kill only on a
+// timeout or a flood). Such a run says nothing of the program and is made again.
 bool failed_in_wine(const Transcript& t)
 {
-    bool nothing_at_all = t.raw.empty() && t.errors.empty() && t.status != 0 && !t.timed_out;
-    return nothing_at_all || t.errors.find("Inconsistency detected by ld.so") != std::string::npos;
+    if (t.timed_out || t.flooded) return false;
+    bool nothing_at_all = t.raw.empty() && t.errors.empty() && t.status != 0;
+    return nothing_at_all || t.status == 128 + SIGKILL ||
+           t.errors.find("Inconsistency detected by ld.so") != std::string::npos;
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ void sleep_ms(int ms);
 int read_key();
 
 // Starts a wave file and returns at once, cutting off a sound still playing.
-// The file is looked up in the working directory, then beside the program.
+// The file is looked up in the working directory, then beside the program,
+// then in the suite's installed data folder.
 void play_sound_async(std::string_view file);
 
 }  // namespace console

@@ -1,0 +1,124 @@
+# The browser build, included by the top-level CMakeLists.txt under
+# Emscripten: every program compiled to WebAssembly for the page's terminal,
+# and the static site that holds them, in build-web/site/.
+
+set(SUITE_SITE ${CMAKE_BINARY_DIR}/site)
+
+# Debian's Emscripten links through a JavaScript optimizer that runs on
+# Node.js and finds Debian's acorn only on NODE_PATH.
+if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()
+set(suite_web_dir ${CMAKE_CURRENT_LIST_DIR})
+
+find_program(SUITE_NPM npm)
+if(NOT SUITE_NPM)
+  message(FATAL_ERROR "npm not found: the page's terminal comes from npm (apt-get install npm)")
+endif()
+
+# Sleeps, key waits and line reads are awaits in the page; Asyncify lets the
+# program block on them, with room to save a key read's whole call stack
+# (formatted input, the line editor, the keyboard). The page makes one module
+# a run, with its own standard streams and files, and learns its exit status:
+# main's return is made an exit (web/main.cpp).
+set(suite_web_link_options
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createProgram
+  -sEXIT_RUNTIME -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS
+  -sALLOW_MEMORY_GROWTH -Wl,--wrap=__original_main)
+
+# A program that plays wave files (its source calls play_sound_async) gets
+# the suite's sounds in its own folder, downloaded with it; the others
+# download none.
+function(add_web_program name)
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE console_terminal)
+  target_link_options(${name} PRIVATE ${suite_web_link_options})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_SITE}/programs)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp plays REGEX "play_sound_async")
+  if(plays)
+    foreach(sound IN LISTS SUITE_SOUNDS)
+      target_link_options(${name} PRIVATE
+        "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/sounds/${sound}@/program/${sound}")
+    endforeach()
+  endif()
+endfunction()
+
+# The recording build of a program, run by Node.js, for the tests that hold
+# the page's screen against the recording.
+function(add_node_trace name)
+  add_executable(${name}_trace ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp)
+  target_link_libraries(${name}_trace PRIVATE console_recording)
+  target_link_options(${name}_trace PRIVATE -sENVIRONMENT=node -sNODERAWFS -sEXIT_RUNTIME
+    # Node.js 20 has fetch, which would take the .wasm path for an address.
+    -sWASM_ASYNC_COMPILATION=0)
+  set_target_properties(${name}_trace PROPERTIES
+    OUTPUT_NAME ${name}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/trace)
+endfunction()
+
+function(html_escape variable text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The list on the page: each program with its line from the README's table.
+function(add_site programs)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/README.md table ENCODING UTF-8 REGEX "^\\| `[a-z0-9]+` \\|")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+  set(items "")
+  set(count 0)
+  foreach(row IN LISTS table)
+    string(REGEX MATCH "^\\| `([a-z0-9]+)` \\| (.*) \\|$" matched "${row}")
+    set(name ${CMAKE_MATCH_1})
+    if(NOT name IN_LIST programs)
+      continue()
+    endif()
+    html_escape(text "${CMAKE_MATCH_2}")
+    string(REGEX REPLACE "`([^`]*)`" "<code>\\1</code>" text "${text}")
+    string(REGEX REPLACE "\\*([^*]*)\\*" "<em>\\1</em>" text "${text}")
+    string(APPEND items
+      "<li data-program=\"${name}\"><a href=\"?program=${name}\">${name}</a> "
+      "<span class=\"description\">${text}</span></li>\n")
+    math(EXPR count "${count} + 1")
+  endforeach()
+  string(STRIP "${items}" SUITE_PROGRAM_LIST)
+  set(SUITE_PROGRAM_COUNT ${count})
+  configure_file(${suite_web_dir}/page/index.html.in ${SUITE_SITE}/index.html @ONLY)
+  foreach(file app.js console.js storage.js style.css)
+    configure_file(${suite_web_dir}/page/${file} ${SUITE_SITE}/${file} COPYONLY)
+  endforeach()
+
+  # The terminal comes from npm, at the version package-lock.json pins; the
+  # tests' browser driver with it where the tests are built.
+  set(npm_dir ${CMAKE_BINARY_DIR}/npm)
+  set(xterm ${npm_dir}/node_modules/@xterm/xterm)
+  if(BUILD_TESTING)
+    set(npm_scope "")
+  else()
+    set(npm_scope --omit=dev)
+  endif()
+  add_custom_command(
+    OUTPUT ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy
+            ${suite_web_dir}/package.json ${suite_web_dir}/package-lock.json ${npm_dir}
+    COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
+            ${SUITE_NPM} ci --no-audit --no-fund ${npm_scope} --prefix ${npm_dir}
+    COMMAND ${CMAKE_COMMAND} -E touch ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
+    DEPENDS ${suite_web_dir}/package.json ${suite_web_dir}/package-lock.json
+    COMMENT "Installing the page's terminal from npm"
+    VERBATIM)
+  # Its licence goes with it.
+  add_custom_command(
+    OUTPUT ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
+    COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.js ${SUITE_SITE}/xterm.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/css/xterm.css ${SUITE_SITE}/xterm.css
+    COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${SUITE_SITE}/xterm.LICENSE
+    DEPENDS ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
+    VERBATIM)
+  add_custom_target(site_terminal ALL
+    DEPENDS ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE)
+endfunction()

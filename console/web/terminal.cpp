@@ -1,0 +1,114 @@
+// The browser platform: a terminal on a web page, driven from WebAssembly.
+//
+// Text and the POSIX platform's escape sequences go to standard output,
+// which the page feeds to its terminal. Keys, sleeps, tones and wave sounds
+// are the page's (page/console.js): a wait is an await there, which Asyncify
+// turns into a blocking call here, so the program runs as on any platform.
+//
+// The page's terminal is always what raw mode makes of a POSIX one: keys
+// come as typed and unechoed, the core's line editor shows them. Ctrl-C ends
+// the program at its next wait or read, as SIGINT would.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <emscripten.h>
+
+#include "core/platform.h"
+#include "posix/ansi.h"
+
+namespace console::platform {
+namespace {
+
+// What the page answers for a wait cut short by Ctrl-C.
+constexpr int interrupted = -3;
+
+// clang-format off
+EM_JS(int, page_take_byte, (), { return Module.page.takeByte(); });
+EM_ASYNC_JS(int, page_wait_byte, (double ms), { return await Module.page.waitByte(ms); });
+EM_ASYNC_JS(int, page_sleep, (double ms), { return await Module.page.sleep(ms); });
+EM_JS(void, page_tone, (int hz, int ms), { Module.page.tone(hz, ms); });
+EM_JS(void, page_wave, (const char* path), { Module.page.playWave(UTF8ToString(path)); });
+// clang-format on
+
+bool colours_changed = false;
+
+void write_raw(std::string_view s)
+{
+    while (!s.empty()) {
+        ssize_t n = ::write(STDOUT_FILENO, s.data(), s.size());
+        if (n <= 0) return;
+        s.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// What SIGINT does at a terminal: the terminal restored, the key shown, the
+// program gone with the status a shell reports for it.
+[[noreturn]] void end_interrupted()
+{
+    restore();
+    write_raw("^C\n");
+    std::_Exit(130);
+}
+
+double milliseconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace
+
+void start() {}
+
+bool input_is_terminal() { return true; }
+bool output_is_terminal() { return true; }
+
+void write(std::string_view bytes) { write_raw(bytes); }
+
+// The page's terminal echoes nothing and edits nothing by itself.
+void raw_mode() {}
+void line_mode() {}
+
+// A byte already typed is taken without leaving the program; otherwise the
+// page waits for one, at most `within` (a negative time is no limit).
+int read_byte(std::optional<std::chrono::milliseconds> within)
+{
+    int byte = page_take_byte();
+    if (byte == no_byte_yet) byte = page_wait_byte(within ? double(within->count()) : -1.0);
+    if (byte == interrupted) end_interrupted();
+    return byte;
+}
+
+void restore()
+{
+    if (colours_changed) write_raw(ansi::reset);
+    colours_changed = false;
+}
+
+void sleep_until(std::chrono::steady_clock::time_point deadline)
+{
+    for (auto left = deadline - std::chrono::steady_clock::now(); left.count() > 0;
+         left = deadline - std::chrono::steady_clock::now())
+        if (page_sleep(milliseconds(left)) == interrupted) end_interrupted();
+}
+
+void clear() { write_raw(ansi::clear); }
+
+void set_colours(colours c)
+{
+    colours_changed = true;
+    write_raw(ansi::colour_sequence(c));
+}
+
+// The page shows the title as its own, and takes its own back at the end.
+void set_title(std::string_view title) { write_raw(ansi::title_sequence(title)); }
+
+void request_width(int columns) { write_raw(ansi::width_sequence(columns)); }
+
+void start_tone(int frequency_hz, int duration_ms) { page_tone(frequency_hz, duration_ms); }
+
+void play_wave(std::string_view file) { page_wave(std::string(file).c_str()); }
+
+// The files a program ships with (the suite's wave files) are put here.
+std::filesystem::path program_directory() { return "/program"; }
+
+}  // namespace console::platform

@@ -1,0 +1,322 @@
+// The suite installed by `cmake --install` and packaged by CPack (both made
+// afresh before these tests, by install_for_tests.cmake): what the tree and
+// the packages hold, an installed program run from elsewhere, an installed
+// handgame's sounds, and the manual page.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/audio.h"
+#include "support/suite.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path installed = SUITE_INSTALLED;
+const fs::path packages = SUITE_PACKAGES;
+const fs::path sources = SUITE_SOURCE_DIR;
+const std::string version = SUITE_VERSION;
+
+constexpr bool built_with_sound = sizeof(SOUND_LIBRARY) > 1;
+#define REQUIRE_SOUND() \
+    if (!built_with_sound) GTEST_SKIP() << "built without an audio library (install libsdl2-dev)"
+
+const std::array<std::string, 28> suite_programs = {
+    "shapecalc", "handgame",   "pulsemon",   "wheelbet",   "fxconvert",   "loandesk",
+    "buddylist", "clientdesk", "weekreport", "fruitcount", "scorematrix", "squarecopy",
+    "squareref", "gradetable", "leastrec",   "leastloop",  "spreadcalc",  "tallyscan",
+    "quotrem",   "rangecheck", "stopwatch",  "dateprint",  "lesserof",    "magnitude",
+    "deckdeal",  "triduel",    "areamenu",   "tagmaker"};
+
+const std::array<std::string, 4> sounds = {"welcome.wav", "byebye.wav", "win.wav", "lose.wav"};
+
+// Every program whose source is in the tree is built, and so installed.
+std::vector<std::string> programs_with_sources()
+{
+    std::vector<std::string> found;
+    for (const auto& name : suite_programs)
+        if (fs::exists(sources / name / (name + ".cpp"))) found.push_back(name);
+    return found;
+}
+
+// The files an install holds, relative to its prefix.
+std::set<std::string> expected_files()
+{
+    std::set<std::string> files = {"share/doc/console-suite/README.md",
+                                   "share/man/man6/console-suite.6.gz"};
+    for (const auto& name : programs_with_sources()) files.insert("bin/" + name);
+    for (const auto& sound : sounds) files.insert("share/console-suite/" + sound);
+    return files;
+}
+
+std::set<std::string> files_under(const fs::path& root)
+{
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory()) files.insert(entry.path().lexically_relative(root).string());
+    return files;
+}
+
+// A program named `name` on the PATH, as a shell would find it.
+std::optional<fs::path> on_path(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && ::access((fs::path(folder) / name).c_str(), X_OK) == 0)
+            return fs::path(folder) / name;
+    return std::nullopt;
+}
+
+suite::Transcript run_tool(const fs::path& tool, std::vector<std::string> arguments,
+                           std::vector<std::pair<std::string, std::string>> environment = {})
+{
+    suite::Options options;
+    options.arguments = std::move(arguments);
+    options.environment = std::move(environment);
+    options.timeout = 60s;
+    return suite::run_process(tool, "", options);
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The one file in the packages folder whose name ends so.
+fs::path package(const std::string& ending)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(packages)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            found.push_back(entry.path());
+    }
+    EXPECT_EQ(found.size(), 1u) << "packages ending in " << ending;
+    return found.empty() ? fs::path() : found.front();
+}
+
+// ---- The installed tree ----
+
+TEST(InstalledTree, HoldsTheProgramsTheirSoundsTheReadmeAndTheManualPage)
+{
+    ASSERT_TRUE(fs::is_directory(installed)) << "run through ctest, which installs first";
+    EXPECT_EQ(files_under(installed), expected_files());
+    for (const auto& name : programs_with_sources()) {
+        auto permissions = fs::status(installed / "bin" / name).permissions();
+        EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << name;
+    }
+    for (const auto& sound : sounds)
+        EXPECT_EQ(suite::read_file(installed / "share/console-suite" / sound),
+                  suite::read_file(sources / "sounds" / sound))
+            << sound;
+    EXPECT_EQ(suite::read_file(installed / "share/doc/console-suite/README.md"),
+              suite::read_file(sources / "README.md"));
+}
+
+// From an empty folder, the installed program shows what the built one does.
+TEST(InstalledTree, AProgramRunsFromAnEmptyFolder)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "the installed programs are the POSIX build's";
+    suite::TempDir dir;
+    suite::Options options;
+    options.directory = dir.path();
+    options.timeout = 10s;
+    auto ran = suite::run_process(installed / "bin/lesserof", "\n", options);
+    auto built = suite::run_terminal("lesserof", "\n", options);
+    ASSERT_TRUE(suite::finished(ran));
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.errors, "");
+    EXPECT_NE(ran.raw.find("Press any key to continue . . . "), std::string::npos) << ran.raw;
+    EXPECT_EQ(ran.raw, built.raw);
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "the program left files behind";
+}
+
+// ---- Sounds of an installed handgame ----
+
+// Started in `dir`, with no wave file there nor beside the program, the
+// welcome and the goodbye are those of the suite's data folder in `prefix`.
+void expect_handgame_sounds(const fs::path& prefix, const suite::Samples& welcome,
+                            const suite::Samples& byebye)
+{
+    ASSERT_FALSE(welcome.empty());
+    ASSERT_FALSE(byebye.empty());
+    ASSERT_FALSE(fs::exists(prefix / "bin/welcome.wav"));
+    suite::TempDir dir;
+    suite::CapturedRun run(prefix / "bin/handgame", dir);
+    auto& session = run.session();
+    ASSERT_TRUE(session.wait_for(" Vuvedete svoq izbor: "));
+    EXPECT_TRUE(run.wait_to_hear(welcome)) << "the welcome was not heard";
+    session.send("5\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    EXPECT_TRUE(run.wait_to_hear(byebye)) << "the goodbye was not heard";
+    ASSERT_TRUE(session.wait_for_key_read());
+    session.send("x");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+TEST(InstalledHandgame, PlaysTheInstalledSoundsFromAnyFolder)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "the installed programs are the POSIX build's";
+    REQUIRE_SOUND();
+    fs::path data = installed / "share/console-suite";
+    expect_handgame_sounds(installed, suite::signature(suite::wave_samples(data / "welcome.wav")),
+                           suite::signature(suite::wave_samples(data / "byebye.wav")));
+}
+
+// The install moved as a whole finds the sounds beside it, not those of the
+// place it was installed to: its welcome is replaced by one of the test's own.
+TEST(InstalledHandgame, AMovedInstallFindsTheSoundsItCarries)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "the installed programs are the POSIX build's";
+    REQUIRE_SOUND();
+    suite::TempDir moved;
+    fs::copy(installed, moved.path(), fs::copy_options::recursive);
+    suite::Samples sawtooth;
+    for (int i = 0; i < 24000; ++i)
+        sawtooth.push_back(static_cast<std::int16_t>(i * 37 % 16000 - 8000));
+    suite::write_file(moved / "share/console-suite/welcome.wav", suite::wave_file(sawtooth));
+    expect_handgame_sounds(
+        moved.path(), suite::signature(sawtooth),
+        suite::signature(suite::wave_samples(moved / "share/console-suite/byebye.wav")));
+}
+
+// ---- The manual page ----
+
+TEST(ManualPage, RendersWithoutWarningsAndNamesEveryProgramAndFile)
+{
+    auto man = on_path("man");
+    if (!man) GTEST_SKIP() << "man is not installed (install man-db)";
+    // -ww: every warning of the formatter, on standard error.
+    auto page = run_tool(*man, {"-l", (installed / "share/man/man6/console-suite.6.gz").string()},
+                         {{"MANWIDTH", "80"}, {"MANROFFOPT", "-ww"}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_TRUE(suite::finished(page));
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(page.errors, "");
+    auto lines = lines_of(page.raw);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().substr(0, 17), "CONSOLE-SUITE(6) ");
+    auto has_line = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    for (const std::string heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "PROGRAMS", "KEYS",
+                                      "TERMINALS", "FILES", "ENVIRONMENT", "EXIT STATUS"})
+        EXPECT_TRUE(has_line(heading)) << heading;
+    EXPECT_TRUE(has_line("       console-suite - twenty-eight small interactive console programs"));
+    // Each program heads its own entry.
+    for (const auto& name : suite_programs) EXPECT_TRUE(has_line("       " + name)) << name;
+    for (const std::string file : {"currency1.txt", "currency2.txt", "clients.txt", "welcome.wav",
+                                   "byebye.wav", "win.wav", "lose.wav"})
+        EXPECT_NE(page.raw.find(file), std::string::npos) << file;
+}
+
+// ---- The packages ----
+
+class DebianPackage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto tool = on_path("dpkg-deb");
+        if (!tool) GTEST_SKIP() << "dpkg-deb is not installed";
+        dpkg_deb = *tool;
+        deb = package(".deb");
+        ASSERT_FALSE(deb.empty());
+    }
+    fs::path dpkg_deb, deb;
+};
+
+TEST_F(DebianPackage, NamesItsDependenciesAndRecommendsTheSoundLibrary)
+{
+    auto control = run_tool(dpkg_deb, {"-f", deb.string()});
+    ASSERT_EQ(control.status, 0) << control.errors;
+    std::map<std::string, std::string> fields;
+    for (const auto& line : lines_of(control.raw)) {
+        auto colon = line.find(": ");
+        if (colon != std::string::npos && line[0] != ' ')
+            fields[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    EXPECT_EQ(fields["Package"], "console-suite");
+    EXPECT_EQ(fields["Version"], version);
+    EXPECT_EQ(fields["Section"], "games");
+    EXPECT_EQ(fields["Priority"], "optional");
+    EXPECT_NE(fields["Maintainer"].find('@'), std::string::npos) << fields["Maintainer"];
+    EXPECT_EQ(fields["Description"],
+              "twenty-eight small interactive console programs for a terminal");
+    if (auto dpkg = on_path("dpkg")) {
+        auto architecture = run_tool(*dpkg, {"--print-architecture"});
+        EXPECT_EQ(fields["Architecture"] + "\n", architecture.raw);
+    }
+    // The C and C++ run-time libraries are needed; the sound library is not.
+    const std::string& depends = fields["Depends"];
+    EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+    EXPECT_NE(depends.find("libstdc++6"), std::string::npos) << depends;
+    EXPECT_EQ(depends.find("sdl"), std::string::npos) << depends;
+    if (built_with_sound)
+        EXPECT_EQ(fields["Recommends"], "libsdl2-2.0-0");
+    else
+        EXPECT_EQ(fields.count("Recommends"), 0u);
+}
+
+// Its files are the install's, under /usr, owned by root, the programs
+// executable by all.
+TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsr)
+{
+    auto contents = run_tool(dpkg_deb, {"-c", deb.string()});
+    ASSERT_EQ(contents.status, 0) << contents.errors;
+    std::set<std::string> files;
+    for (const auto& line : lines_of(contents.raw)) {
+        std::istringstream fields(line);
+        std::string mode, owner, size, date, time, path;
+        fields >> mode >> owner >> size >> date >> time >> path;
+        EXPECT_EQ(owner, "root/root") << line;
+        if (mode[0] == 'd') continue;
+        ASSERT_EQ(path.substr(0, 6), "./usr/") << line;
+        files.insert(path.substr(6));
+        if (path.substr(6, 4) == "bin/") {
+            EXPECT_EQ(mode, "-rwxr-xr-x") << line;
+        }
+    }
+    EXPECT_EQ(files, expected_files());
+}
+
+// The tarball holds the same tree in one folder named after the package.
+TEST(Tarball, HoldsTheInstalledTreeInOneFolder)
+{
+    auto tar = on_path("tar");
+    if (!tar) GTEST_SKIP() << "tar is not installed";
+    fs::path tarball = package(".tar.gz");
+    ASSERT_FALSE(tarball.empty());
+    std::string folder = tarball.filename().string();
+    folder.resize(folder.size() - std::string(".tar.gz").size());
+    EXPECT_EQ(folder.substr(0, 14 + version.size()), "console-suite-" + version);
+    auto listing = run_tool(*tar, {"-tzf", tarball.string()});
+    ASSERT_EQ(listing.status, 0) << listing.errors;
+    std::set<std::string> files;
+    for (const auto& path : lines_of(listing.raw)) {
+        ASSERT_EQ(path.substr(0, folder.size() + 1), folder + "/") << path;
+        if (path.back() != '/') files.insert(path.substr(folder.size() + 1));
+    }
+    EXPECT_EQ(files, expected_files());
+}
+
+}  // namespace

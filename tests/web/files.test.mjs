@@ -1,0 +1,101 @@
+// The programs' files on the page: kept in the browser across a reload,
+// downloaded and uploaded by the person at the page.
+import assert from 'node:assert/strict';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import * as web from './support.mjs';
+
+let server, chromium;
+before(async () => {
+  server = await web.serve();
+  chromium = await web.browser();
+});
+after(async () => {
+  await chromium?.close();
+  server?.close();
+});
+
+// Each test has a browser profile of its own, and so storage of its own.
+async function freshPage(address) {
+  const context = await chromium.createBrowserContext();
+  const page = await context.newPage();
+  page.on('pageerror', error => console.error('page error:', error.message));
+  await page.goto(server.url + address);
+  return page;
+}
+
+async function answer(page, prompt, text) {
+  await web.waitForText(page, prompt);
+  await web.type(page, text);
+}
+
+// The files the page lists: { name: text } with each file's contents.
+function storedFiles(page) {
+  return page.$$eval('#files tr', rows => Promise.all(rows.map(async row => {
+    const link = row.querySelector('a');
+    return [link.download, await (await fetch(link.href)).text()];
+  }))).then(Object.fromEntries);
+}
+
+test('a client saved in clientdesk is there after a reload, and downloads as it is kept', async () => {
+  const page = await freshPage('?program=clientdesk');
+  await web.waitForText(page, 'Length of the file: -1 bytes.');
+  await answer(page, 'Your choice:', '1\n');
+  await answer(page, 'Account:', '1001\n');
+  await answer(page, 'First name:', 'Иван\n');
+  await answer(page, 'Last name:', 'Petrov\n');
+  await answer(page, 'Ballance:', '500\n');
+  await answer(page, 'Your choice:', '5\n');
+  await answer(page, 'File is saved!', '6\n');
+  await answer(page, 'Press any key to continue . . .', 'x');
+  assert.equal(await web.waitForStatus(page), 'exit status 0');
+  const saved = '1\n1001 Иван Petrov 500\n';
+  assert.deepEqual(await storedFiles(page), { 'clients.txt': saved });
+
+  await page.reload();
+  await web.waitForText(page, `Length of the file: ${Buffer.byteLength(saved)} bytes.`);
+  await web.waitForText(page, 'Clients loaded: 1 clients.');
+  await answer(page, 'Your choice:', '4\n');
+  await web.waitForText(page, '1001 Иван Petrov 500');
+  await page.close();
+});
+
+test('uploaded rate files are the ones fxconvert reads', async () => {
+  const page = await freshPage('');
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'rates-'));
+  const rates = {
+    'currency1.txt': '0.511292\n7.03553\n20.6255\n1\n3.35385\n',
+    'currency2.txt': '1.95583 0.142136 0.0484838 1 0.298164\n',
+  };
+  const files = Object.entries(rates).map(([name, text]) => {
+    writeFileSync(path.join(folder, name), text);
+    return path.join(folder, name);
+  });
+  await (await page.$('#upload')).uploadFile(...files);
+  await page.waitForFunction(() => document.querySelectorAll('#files tr').length === 2);
+  assert.deepEqual(await storedFiles(page), rates);
+
+  await page.click('#programs li[data-program="fxconvert"] a');
+  await answer(page, 'Your choice is:', '3\n');
+  await web.waitForText(page, 'Press 1 to go back to main menu');
+  const screen = await web.screen(page);
+  const codes = '       EUR       ATS       BEF       DEM       FRF';
+  assert.deepEqual(screen.slice(1, 10), [
+    '',
+    'The exchange rate from BGN to foreign currency.',
+    codes,
+    '  0.511292   7.03553   20.6255         1   3.35385',
+    '',
+    '',
+    'The exchange rate from foreign currency to BGN.',
+    codes,
+    '   1.95583  0.142136 0.0484838         1  0.298164',
+  ]);
+  await answer(page, 'Press 1 to go back to main menu', '1\n');
+  await answer(page, 'Your choice is:', '0\n');
+  assert.equal(await web.waitForStatus(page), 'exit status 0');
+  await page.close();
+});
