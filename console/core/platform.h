@@ -1,7 +1,7 @@
 // Internal: the small contract a platform implements for the live console.
 //
 // The portable core (live.cpp) gives the programs every console operation
-// over these calls; each platform folder (posix/, and others to come)
+// over these calls; each platform folder (posix/, windows/, web/)
 // implements them once, with its own terminal, signals and sound. The core
 // flushes the program's text before every call that writes or waits, so the
 // platform may write straight to the terminal.
