@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstring>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,10 +81,7 @@ void store(char (&field)[size], std::string_view text)
 // non-number counts as out of range.
 int read_between(int lowest, int highest)
 {
-    for (;;) {
-        std::optional<int> value = console::read_number<int>();
-        if (value && *value >= lowest && *value <= highest) return *value;
-    }
+    return console::ask<int>("", [=](int value) { return value >= lowest && value <= highest; });
 }
 
 // Whether record i's number is already the number of an earlier record.

@@ -9,6 +9,7 @@
 
 #include <console/console.h>
 #include <console/input.h>
+#include <console/text.h>
 
 namespace {
 
@@ -113,17 +114,14 @@ constexpr std::array<std::string_view, 8> credits{
 template <std::size_t N>
 void show(const std::array<std::string_view, N>& screen)
 {
-    for (std::string_view line : screen) std::cout << line << std::endl;
+    console::write_lines(screen, "\n");
 }
 
 // A menu entry, read again silently until it lies in 1 to `last`; text
 // that is no number is read again the same way.
 int read_entry(int last)
 {
-    for (;;) {
-        auto entry = console::read_number<int>();
-        if (entry && *entry >= 1 && *entry <= last) return *entry;
-    }
+    return console::ask<int>("", [last](int entry) { return entry >= 1 && entry <= last; });
 }
 
 void draw_hand(int hand)
