@@ -3,19 +3,11 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as web from './support.mjs';
 
-let server, chromium;
-before(async () => {
-  server = await web.serve();
-  chromium = await web.browser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const served = web.forTheseTests();
 
 // How long a wave file of the suite plays, from its own header.
 function seconds(name) {
@@ -33,7 +25,7 @@ async function ctrl(page, key) {
 }
 
 test("handgame's welcome sound plays with its menu, and its farewell cuts it off", async () => {
-  const page = await web.open(chromium, server, '?program=handgame');
+  const page = await web.open(served.chromium, served.server, '?program=handgame');
   await web.waitForText(page, 'Vuvedete svoq izbor:');
   await page.waitForFunction(() => window.sounds.waves.length === 1);
   await web.type(page, '5\n');
@@ -48,7 +40,7 @@ test("handgame's welcome sound plays with its menu, and its farewell cuts it off
 });
 
 test("wheelbet's title becomes the page's and its width the terminal's, until it ends", async () => {
-  const page = await web.open(chromium, server, '?program=wheelbet');
+  const page = await web.open(served.chromium, served.server, '?program=wheelbet');
   await web.waitForText(page, 'ВИДОВЕ ЗАЛОЗИ');
   assert.equal(await page.title(), 'Програма за моделиране вариант на игра - ВИРТУАЛНА РУЛЕТКА');
   // Every row with text is drawn as wide as the terminal.
@@ -61,7 +53,7 @@ test("wheelbet's title becomes the page's and its width the terminal's, until it
 });
 
 test('Ctrl-C ends a program in the middle of its animation, as SIGINT does', async () => {
-  const page = await web.open(chromium, server, '?program=pulsemon');
+  const page = await web.open(served.chromium, served.server, '?program=pulsemon');
   await web.waitForText(page, ' Choice:');
   await web.type(page, '1\n');
   await web.waitForText(page, '   40 BPM   ');
@@ -72,14 +64,14 @@ test('Ctrl-C ends a program in the middle of its animation, as SIGINT does', asy
 });
 
 test('Ctrl-D at a line read is the end of input: the program ends with status 0', async () => {
-  const page = await web.open(chromium, server, '?program=pulsemon');
+  const page = await web.open(served.chromium, served.server, '?program=pulsemon');
   await web.waitForText(page, ' Choice:');
   await ctrl(page, 'KeyD');
   assert.equal(await web.waitForStatus(page), 'exit status 0');
 });
 
 test('at a prompt an arrow key types nothing, Esc erases the line, Enter takes what stands', async () => {
-  const page = await web.open(chromium, server, '?program=pulsemon');
+  const page = await web.open(served.chromium, served.server, '?program=pulsemon');
   await web.waitForText(page, ' Choice:');
   await page.keyboard.type('5');
   await web.waitForText(page, ' Choice: 5');
@@ -99,7 +91,7 @@ test('at a prompt an arrow key types nothing, Esc erases the line, Enter takes w
 test('until the page is typed into, the browser keeps the sound off and the page says so', async () => {
   const quiet = await web.browser({ autoplay: false });
   try {
-    const page = await web.open(quiet, server, '?program=handgame');
+    const page = await web.open(quiet, served.server, '?program=handgame');
     await web.waitForText(page, 'Vuvedete svoq izbor:');
     assert.equal(await page.$eval('#sound-hint', hint => hint.hidden), false);
     assert.equal(await page.evaluate(() => window.sounds.waves.length), 0);

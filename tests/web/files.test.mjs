@@ -4,26 +4,18 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as web from './support.mjs';
 
-let server, chromium;
-before(async () => {
-  server = await web.serve();
-  chromium = await web.browser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const served = web.forTheseTests();
 
 // Each test has a browser profile of its own, and so storage of its own.
 async function freshPage(address) {
-  const context = await chromium.createBrowserContext();
+  const context = await served.chromium.createBrowserContext();
   const page = await context.newPage();
   page.on('pageerror', error => console.error('page error:', error.message));
-  await page.goto(server.url + address);
+  await page.goto(served.server.url + address);
   return page;
 }
 

@@ -2,19 +2,11 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as web from './support.mjs';
 
-let server, chromium;
-before(async () => {
-  server = await web.serve();
-  chromium = await web.browser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const served = web.forTheseTests();
 
 // The README's table of programs, each line as text: code marks and
 // emphasis are the page's markup, not its words.
@@ -26,7 +18,7 @@ function readmeTable() {
 }
 
 test('the list shows all 28 programs, each with its line from the README', async () => {
-  const page = await web.open(chromium, server);
+  const page = await web.open(served.chromium, served.server);
   const expected = readmeTable();
   assert.equal(expected.length, 28);
   const shown = await web.listed(page);
@@ -39,7 +31,7 @@ test('the list shows all 28 programs, each with its line from the README', async
 });
 
 test('a program picked from the list runs at its own address', async () => {
-  const page = await web.open(chromium, server);
+  const page = await web.open(served.chromium, served.server);
   await page.click('#programs li[data-program="pulsemon"] a');
   await web.waitForText(page, ' Choice:');
   assert.equal(new URL(page.url()).search, '?program=pulsemon');
@@ -49,7 +41,7 @@ test('a program picked from the list runs at its own address', async () => {
 });
 
 test('an address naming no program shows the list and says so', async () => {
-  const page = await web.open(chromium, server, '?program=../app');
+  const page = await web.open(served.chromium, served.server, '?program=../app');
   assert.equal((await web.listed(page)).length, 28);
   assert.equal(await page.$eval('#notice', element => element.textContent),
     'There is no program "../app" here: pick one from the list.');

@@ -1,27 +1,19 @@
 // Every program of the list starts on the page, draws its first screen and
 // ends as a program does, without an error of the page.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as web from './support.mjs';
 
-let server, chromium;
-before(async () => {
-  server = await web.serve();
-  chromium = await web.browser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const served = web.forTheseTests();
 
 test('each program runs on the page until Ctrl-C or its own end', async () => {
-  const list = await web.open(chromium, server);
+  const list = await web.open(served.chromium, served.server);
   const names = (await web.listed(list)).map(item => item.name);
   assert.equal(names.length, 28);
   await list.close();
   for (const name of names) {
-    const page = await web.open(chromium, server, `?program=${name}`);
+    const page = await web.open(served.chromium, served.server, `?program=${name}`);
     await page.waitForFunction(
       () => document.querySelector('#terminal .xterm-rows')?.textContent.trim() ||
             !document.querySelector('#status').hidden,

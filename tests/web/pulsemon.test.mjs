@@ -1,19 +1,11 @@
 // pulsemon on the page: its tones through Web Audio, and keys typed while
 // it animates.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as web from './support.mjs';
 
-let server, chromium;
-before(async () => {
-  server = await web.serve();
-  chromium = await web.browser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const served = web.forTheseTests();
 
 // The menu is printed again at the top of a cleared screen when an
 // animation has ended.
@@ -25,7 +17,7 @@ function menuAgain(page) {
 }
 
 test("the adrenaline shot sounds 18 tones of 1500 Hz, each for exactly 200 ms", async () => {
-  const page = await web.open(chromium, server, '?program=pulsemon');
+  const page = await web.open(served.chromium, served.server, '?program=pulsemon');
   await web.waitForText(page, ' Choice:');
   await web.type(page, '4\n');
   await menuAgain(page);
@@ -40,7 +32,7 @@ test("the adrenaline shot sounds 18 tones of 1500 Hz, each for exactly 200 ms", 
 });
 
 test('keys typed during the animation appear at the next prompt, Backspace takes a whole letter back', async () => {
-  const page = await web.open(chromium, server, '?program=pulsemon');
+  const page = await web.open(served.chromium, served.server, '?program=pulsemon');
   await web.waitForText(page, ' Choice:');
   await web.type(page, '4\n');
   await web.waitForText(page, '  200 BPM   ');

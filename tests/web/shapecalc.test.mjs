@@ -1,18 +1,10 @@
 // shapecalc on the page: its slowly typed menu in its colours, and its exit.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as web from './support.mjs';
 
-let server, chromium;
-before(async () => {
-  server = await web.serve();
-  chromium = await web.browser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const served = web.forTheseTests();
 
 const menu = [
   '\n\t\t\t\t    Добре дошли!',
@@ -31,7 +23,7 @@ const menu = [
 ].join('');
 
 test('the typed menu appears in bright white on green, and 6 Enter ends the program', async () => {
-  const page = await web.open(chromium, server, '?program=shapecalc');
+  const page = await web.open(served.chromium, served.server, '?program=shapecalc');
   await web.waitForText(page, 'Системата очаква вашия избор:', 30000);
   assert.deepEqual(await web.screen(page), web.terminalScreen(menu));
 

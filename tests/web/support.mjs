@@ -6,6 +6,7 @@ import { spawnSync } from 'node:child_process';
 import { readFile, stat } from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
+import { after, before } from 'node:test';
 
 export const site = process.env.SUITE_SITE;
 export const traceDir = process.env.SUITE_TRACE;
@@ -34,6 +35,22 @@ export async function serve() {
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// The site served and a browser for the tests of one file: started before
+// its first test, closed after its last; `server` and `chromium` are set
+// once the first test runs.
+export function forTheseTests() {
+  const served = {};
+  before(async () => {
+    served.server = await serve();
+    served.chromium = await browser();
+  });
+  after(async () => {
+    await served.chromium?.close();
+    served.server?.close();
+  });
+  return served;
 }
 
 // Records every tone and wave sound the page starts, for the tests to hear.

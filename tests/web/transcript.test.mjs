@@ -1,19 +1,11 @@
 // The page shows what the recording build records: the same program, run
 // once by Node.js with the recording console and once on the page.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as web from './support.mjs';
 
-let server, chromium;
-before(async () => {
-  server = await web.serve();
-  chromium = await web.browser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const served = web.forTheseTests();
 
 test("fruitcount's screen on the page is its recording's, up to its pause and its status", async () => {
   const recording = web.record('fruitcount', 'x');
@@ -22,7 +14,7 @@ test("fruitcount's screen on the page is its recording's, up to its pause and it
   assert.deepEqual(markers, ['⟦codepage 1251 report⟧', '⟦cls⟧', '⟦pause⟧']);
   const upToPause = recording.output.slice(0, recording.output.indexOf('⟦pause⟧') + '⟦pause⟧'.length);
 
-  const page = await web.open(chromium, server, '?program=fruitcount');
+  const page = await web.open(served.chromium, served.server, '?program=fruitcount');
   await web.waitForText(page, 'Press any key to continue . . .');
   assert.deepEqual(await web.screen(page), web.terminalScreen(web.shownText(upToPause)));
   await web.type(page, 'x');
