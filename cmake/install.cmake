@@ -55,6 +55,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "twenty-eight small interactive console programs for a terminal")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# What is set here reaches cpack as written, quotes and semicolons too.
+set(CPACK_VERBATIM_VARIABLES ON)
 # cpack itself dates the archives' files by this, as the build did.
 set(suite_cpack_options ${CMAKE_BINARY_DIR}/CPackOptions.cmake)
 file(WRITE ${suite_cpack_options}

@@ -32,6 +32,10 @@ set(CPACK_NSIS_PACKAGE_NAME "Console suite")
 set(CPACK_NSIS_DISPLAY_NAME "Console suite ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer for 64-bit programs (NSIS builds a 32-bit one unless
+# told): it installs into the 64-bit Program Files, and wine runs it without
+# its 32-bit part.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
 
 # The shortcuts start the programs in the user's documents folder, where
