@@ -1,20 +1,21 @@
 // The browser platform: a terminal on a web page, driven from WebAssembly.
 //
-// Text and the POSIX platform's escape sequences go to standard output,
-// which the page feeds to its terminal. Keys, sleeps, tones and wave sounds
+// Text and the escape sequences of ansi/ go to standard output, which the
+// page feeds to its terminal. Keys, sleeps, tones and wave sounds
 // are the page's (page/console.js): a wait is an await there, which Asyncify
 // turns into a blocking call here, so the program runs as on any platform.
 //
 // The page's terminal is always what raw mode makes of a POSIX one: keys
 // come as typed and unechoed, the core's line editor shows them. Ctrl-C ends
 // the program at its next wait or read, as SIGINT would.
+#include "live/platform.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <emscripten.h>
 
-#include "core/platform.h"
-#include "posix/ansi.h"
+#include "ansi/sequences.h"
 
 namespace console::platform {
 namespace {
