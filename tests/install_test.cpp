@@ -438,29 +438,25 @@ TEST_F(DebianPackage, DescribesTheSuiteAndSaysWhenItIsSilent)
         << description.raw;
 }
 
-// lintian, as pedantic as it gets, finds no error and no warning. What it
-// may still say, for information only:
+// lintian, as pedantic as it gets, finds no error and no warning in a
+// hardened release build's package. What it may still say, for information
+// only, is this, and only of this file:
 // - hardening-no-fortify-functions: the launcher is built fortified like the
 //   programs, but calls no C function that has a checked form.
+// (An unhardened build's package has these two of every executable.)
 TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning)
 {
     auto lintian = on_path("lintian");
     if (!lintian) GTEST_SKIP() << "lintian is not installed";
+    if (!SUITE_HARDENED) GTEST_SKIP() << "not a hardened release build";
     auto checked = run_tool(*lintian, {"--pedantic", "--display-info", "--display-experimental",
                                        "--tag-display-limit", "0", deb.string()});
     ASSERT_TRUE(suite::finished(checked));
-    const std::set<std::string> accepted = {"hardening-no-fortify-functions"};
-    std::set<std::string> tags;
-    for (const auto& line : lines_of(checked.raw)) {
-        EXPECT_TRUE(line.rfind("I: ", 0) == 0 || line.rfind("P: ", 0) == 0 ||
-                    line.rfind("X: ", 0) == 0)
-            << line;
-        std::istringstream fields(line);
-        std::string kind, package, tag;
-        fields >> kind >> package >> tag;
-        tags.insert(tag);
-    }
-    for (const auto& tag : tags) EXPECT_EQ(accepted.count(tag), 1u) << "lintian says " << tag;
+    const std::set<std::string> accepted = {
+        "I: console-suite: hardening-no-fortify-functions [usr/bin/console-suite]"};
+    std::set<std::string> said;
+    for (const auto& line : lines_of(checked.raw)) said.insert(line);
+    EXPECT_EQ(said, accepted) << checked.raw;
 }
 
 // Its files are the install's, under /usr, owned by root, the programs
