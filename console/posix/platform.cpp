@@ -9,6 +9,8 @@
 //
 // A handler may run on any thread (SDL plays sound on threads of its own):
 // what it reads is atomic or kept whole in a slot no one writes meanwhile.
+#include "live/platform.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -20,8 +22,7 @@
 #include <pthread.h>
 #include <thread>
 
-#include "core/platform.h"
-#include "posix/ansi.h"
+#include "ansi/sequences.h"
 #include "posix/terminfo.h"
 #include "sound/sound.h"
 
