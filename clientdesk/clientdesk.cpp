@@ -419,7 +419,6 @@ void save_screen(ClientData& ob)
 int main()
 {
     ClientData ob;
-    console::release_at_input_end release([&] { ob.clear(); });
     start_up(ob);
     for (int m = 0; m != 6;) {
         m = menu();

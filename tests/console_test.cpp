@@ -200,6 +200,25 @@ TEST(TerminalConsoleOnAPipe, ReadersTakeTheirInputWithoutEcho)
     }
 }
 
+// The one rule for the end of input, on both backends: a key read returns
+// -1 and the program goes on; the next reader ends it with status 0.
+TEST(EndOfInput, AKeyReadReturnsMinusOneAndAReaderEndsTheProgram)
+{
+    struct Case {
+        std::filesystem::path probe;
+        std::string key_marker;
+    } cases[] = {{recording_probe, "⟦key⟧"}, {terminal_probe, ""}};
+    for (const auto& c : cases) {
+        for (std::string reader : {"line", "int", "double", "long"}) {
+            auto t = suite::run_with(c.probe, {"key", "key", "say:after", reader, "say:never"}, "");
+            ASSERT_TRUE(suite::finished(t)) << reader;
+            EXPECT_EQ(t.raw, c.key_marker + "key -1\n" + c.key_marker + "key -1\nafter\n")
+                << c.probe << ' ' << reader;
+            EXPECT_EQ(t.status, 0);
+        }
+    }
+}
+
 TEST(AnsiSequences, ConsoleColoursMapToTerminalColours)
 {
     struct Case {
