@@ -353,11 +353,4 @@ void start_tone(int frequency_hz, int duration_ms) { sound::tone(frequency_hz, d
 
 void play_wave(std::string_view file) { sound::play(file); }
 
-std::filesystem::path program_directory()
-{
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path();
-}
-
 }  // namespace console::platform
