@@ -8,7 +8,7 @@
 // End of input: when standard input has ended, every reader declared here
 // ends the program with status 0, its text shown and its terminal restored,
 // through std::exit. Objects with static storage are destroyed then; locals
-// are not, and the memory they hold goes back to the system with the program.
+// are not, so an object that must release what it holds is made static.
 #pragma once
 
 #include <iostream>
