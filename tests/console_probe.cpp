@@ -94,8 +94,10 @@ void perform(const std::string& op)
         std::printf("cnumber %g\n", std::strtod(arg.c_str(), nullptr));
     else if (name == "nomemory")
         throw std::bad_alloc();
+#ifdef SIGTSTP  // POSIX only
     else if (name == "stop-elsewhere")
         std::thread([] { raise(SIGTSTP); }).join();
+#endif
 }
 
 }  // namespace
