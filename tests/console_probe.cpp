@@ -2,15 +2,17 @@
 // the tests can watch the terminal backend at work:
 //   say:TEXT  cls  color:CODE  attr:N  title:TEXT  width:N  sleep:MS
 //   beep:HZ:MS  key  pause  int  long  double  line  sound:FILE  codepage
-//   locale  type:TEXT  clock  cnumber:TEXT  nomemory  stop-elsewhere
+//   locale  type:TEXT  clock  cnumber:TEXT  nomemory  nomemory-elsewhere
+//   stop-elsewhere
 // A key read prints "key N" (its code point); a number read prints its type
 // and the number ("int 5", "double 2.5") or "int invalid"; a line read prints
 // it quoted ("line \"text\""); clock prints "clock N", the steady clock in
 // microseconds. cnumber converts TEXT to a number and back with the C
 // library (strtod, printf), which follows the C locale as iostreams do not,
 // and prints "cnumber N". nomemory fails as an allocation does when memory
-// runs out, with nothing to catch it; stop-elsewhere sends Ctrl-Z's signal
-// to a thread other than the program's own, as a sound thread may take it.
+// runs out, with nothing to catch it, on the program's thread or another;
+// stop-elsewhere sends Ctrl-Z's signal to a thread other than the program's
+// own, as a sound thread may take it.
 #include <signal.h>
 
 #include <chrono>
@@ -94,6 +96,8 @@ void perform(const std::string& op)
         std::printf("cnumber %g\n", std::strtod(arg.c_str(), nullptr));
     else if (name == "nomemory")
         throw std::bad_alloc();
+    else if (name == "nomemory-elsewhere")
+        std::thread([] { throw std::bad_alloc(); }).join();
 #ifdef SIGTSTP  // POSIX only
     else if (name == "stop-elsewhere")
         std::thread([] { raise(SIGTSTP); }).join();

@@ -397,10 +397,13 @@ TEST(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
 TEST(TerminalSignals, AnAbortForWantOfMemoryRestoresTheTerminalFirst)
 {
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
-    suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", "nomemory"});
-    EXPECT_EQ(session.wait_exit(), 128 + SIGABRT);
-    EXPECT_TRUE(line_mode_with_echo(session.modes()));
-    EXPECT_TRUE(ends_with(session.output(), "\x1b[0m")) << session.output();
+    for (std::string op : {"nomemory", "nomemory-elsewhere"}) {
+        SCOPED_TRACE(op);
+        suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", op});
+        EXPECT_EQ(session.wait_exit(), 128 + SIGABRT);
+        EXPECT_TRUE(line_mode_with_echo(session.modes()));
+        EXPECT_TRUE(ends_with(session.output(), "\x1b[0m")) << session.output();
+    }
 }
 
 TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
