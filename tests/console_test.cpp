@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -532,6 +534,33 @@ TEST_F(TerminalConsole, CtrlCAtAKeyWaitEndsTheProgram)
     EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
     EXPECT_EQ(session.output().find("after"), std::string::npos);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
+}
+
+// Whether a running process ignores a signal, as the system shows it.
+std::optional<bool> ignores(pid_t pid, int sig)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1) != 0;
+    return std::nullopt;
+}
+
+// A write past a file-size limit is an error in every program, also in one
+// that never asks the library to save a file: the setting starts with it.
+TEST_F(TerminalConsole, EveryProgramStartsWithTheFileSizeLimitAnError)
+{
+    if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc to look in";
+    auto before = ::signal(SIGXFSZ, SIG_DFL);  // not handed down from this test
+    for (const auto& probe : {recording_probe, terminal_probe}) {
+        SCOPED_TRACE(probe.filename().string());
+        suite::PtySession session(probe, {"say:ready", "key"});
+        ASSERT_TRUE(session.wait_for("ready\r\n"));
+        EXPECT_EQ(ignores(session.pid(), SIGXFSZ), true);
+        session.send("k\n");
+        EXPECT_EQ(session.wait_exit(), 0);
+    }
+    ::signal(SIGXFSZ, before);
 }
 
 }  // namespace
