@@ -9,17 +9,22 @@
 #include <errno.h>
 #include <spawn.h>
 
+#include "live/platform.h"
 #include "system.h"
 
 extern char** environ;
 
 namespace launcher {
 
+// Asked of the system as the programs ask it for their wave files; where it
+// cannot tell, a launcher started by its path still knows it.
 std::optional<std::filesystem::path> own_folder(const char* argv0)
 {
+    std::filesystem::path folder = console::platform::program_directory();
+    if (!folder.empty()) return folder;
     std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error && argv0 && std::strchr(argv0, '/')) self = std::filesystem::canonical(argv0, error);
+    if (!argv0 || !std::strchr(argv0, '/')) return std::nullopt;
+    auto self = std::filesystem::canonical(argv0, error);
     if (error) return std::nullopt;
     return self.parent_path();
 }
