@@ -705,8 +705,10 @@ TEST_F(ClientDesk, TheFileASaveWritesFirstIsCreatedWithTheRegistersPermissions)
                              log.string(),
                              suite::trace_program("clientdesk").string()};
         auto t = suite::run_process(strace, "5\n6\n", options);
-        if (!fs::exists(log)) GTEST_SKIP() << "strace cannot trace here: " << t.errors;
-        std::istringstream calls(suite::read_file(log));
+        const std::string traced = suite::read_file(log);
+        if (traced.find("open") == std::string::npos)
+            GTEST_SKIP() << "strace cannot trace here: " << t.errors;
+        std::istringstream calls(traced);
         std::string call, creation;
         while (std::getline(calls, call))
             if (call.find("\"clients.txt.") != std::string::npos &&
