@@ -17,14 +17,21 @@ if(NOT SUITE_NPM)
   message(FATAL_ERROR "npm not found: the page's terminal comes from npm (apt-get install npm)")
 endif()
 
-# Sleeps, key waits and line reads are awaits in the page; Asyncify lets the
-# program block on them, with room to save a key read's whole call stack
-# (formatted input, the line editor, the keyboard). The page makes one module
-# a run, with its own standard streams and files, and learns its exit status:
-# main's return is made an exit (web/wrapped_main.cpp).
+# Each program runs in a worker of the page (page/worker.js). Sleeps, key
+# waits and line reads are awaits there; Asyncify lets the program block on
+# them, with room to save a key read's whole call stack (formatted input, the
+# line editor, the keyboard). The worker makes one module a run, with its own
+# standard streams and files, and learns its exit status: main's return is
+# made an exit (web/wrapped_main.cpp).
+#
+# A function that runs once for long (main counting in tallyscan) keeps the
+# browser's first, quick translation throughout; one called again and again
+# is compiled at full speed. So Binaryen inlines no function just because it
+# has one caller: such a function stays a call of its own.
 set(suite_web_link_options
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createProgram
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0
+  -sENVIRONMENT=worker -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createProgram
   -sEXIT_RUNTIME -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS
   -sALLOW_MEMORY_GROWTH -Wl,--wrap=__original_main)
 

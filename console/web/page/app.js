@@ -99,6 +99,7 @@ async function start(name) {
       byId('loading').hidden = true;
       byId('terminal').classList.remove('waiting');
       term.fitToPage();
+      term.focus();
     },
     onend: line => ended(line),
   });
