@@ -76,6 +76,7 @@ async function start(name) {
   byId('loading').textContent = `Loading ${name}…`;
   byId('loading').hidden = false;
   byId('terminal').classList.add('waiting');
+  audio.unlock();
   download(name).catch(() => {});
   try {
     await loadTerminal();
@@ -93,7 +94,6 @@ async function start(name) {
   term.reset();
   term.fitToPage();
   term.focus();
-  audio.unlock();
   run = new Run(name, term, audio, {
     onfirsttext: () => {
       byId('loading').hidden = true;
