@@ -32,6 +32,15 @@ function storedFiles(page) {
   }))).then(Object.fromEntries);
 }
 
+// Rate files written into a fresh folder, for the upload field.
+function rateFiles(rates) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'rates-'));
+  return Object.entries(rates).map(([name, text]) => {
+    writeFileSync(path.join(folder, name), text);
+    return path.join(folder, name);
+  });
+}
+
 test('a client saved in clientdesk is there after a reload, and downloads as it is kept', async () => {
   const page = await freshPage('?program=clientdesk');
   await web.waitForText(page, 'Length of the file: -1 bytes.');
@@ -57,16 +66,11 @@ test('a client saved in clientdesk is there after a reload, and downloads as it 
 
 test('uploaded rate files are the ones fxconvert reads', async () => {
   const page = await freshPage('');
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'rates-'));
   const rates = {
     'currency1.txt': '0.511292\n7.03553\n20.6255\n1\n3.35385\n',
     'currency2.txt': '1.95583 0.142136 0.0484838 1 0.298164\n',
   };
-  const files = Object.entries(rates).map(([name, text]) => {
-    writeFileSync(path.join(folder, name), text);
-    return path.join(folder, name);
-  });
-  await (await page.$('#upload')).uploadFile(...files);
+  await (await page.$('#upload')).uploadFile(...rateFiles(rates));
   await page.waitForFunction(() => document.querySelectorAll('#files tr').length === 2);
   assert.deepEqual(await storedFiles(page), rates);
 
@@ -91,15 +95,6 @@ test('uploaded rate files are the ones fxconvert reads', async () => {
   assert.equal(await web.waitForStatus(page), 'exit status 0');
   await page.close();
 });
-
-// Rate files written into a fresh folder, for the upload field.
-function rateFiles(rates) {
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'rates-'));
-  return Object.entries(rates).map(([name, text]) => {
-    writeFileSync(path.join(folder, name), text);
-    return path.join(folder, name);
-  });
-}
 
 async function addClient(page, account) {
   await answer(page, 'Your choice:', '1\n');
