@@ -52,6 +52,7 @@ function(add_web_program name)
     endforeach()
     list(APPEND built ${SUITE_SITE}/programs/${name}.data)
   endif()
+  # Precompressed, for the page to ask for (console.js, fetchPacked).
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${built} VERBATIM)
 endfunction()
@@ -103,6 +104,7 @@ function(add_site programs)
   foreach(file ${scripts} style.css)
     configure_file(${suite_web_dir}/page/${file} ${SUITE_SITE}/${file} COPYONLY)
   endforeach()
+  # Every script of the site lies beside itself precompressed too.
   list(TRANSFORM scripts PREPEND ${SUITE_SITE}/)
   add_custom_command(
     OUTPUT ${SUITE_SITE}/app.js.gz
@@ -130,7 +132,7 @@ function(add_site programs)
     DEPENDS ${suite_web_dir}/package.json ${suite_web_dir}/package-lock.json
     COMMENT "Installing the page's terminal from npm"
     VERBATIM)
-  # Its licence goes with it.
+  # Its licence goes with it; it is precompressed like the programs.
   add_custom_command(
     OUTPUT ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.js.gz ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.js ${SUITE_SITE}/xterm.js
