@@ -1,7 +1,7 @@
 // The browser platform: a terminal on a web page, driven from WebAssembly.
 //
-// Text and the POSIX platform's escape sequences go to standard output,
-// which the page feeds to its terminal. Keys, sleeps, tones and wave sounds
+// Text and the escape sequences of ansi/ go to standard output, which the
+// page feeds to its terminal. Keys, sleeps, tones and wave sounds
 // are the page's (page/console.js): a wait is an await there, which Asyncify
 // turns into a blocking call here, so the program runs as on any platform.
 //
