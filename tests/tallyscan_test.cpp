@@ -130,13 +130,19 @@ bool file_shows(const std::filesystem::path& file, const std::string& wanted)
     return true;
 }
 
-// A process's state from its status line in /proc, "PID (NAME) STATE ...":
-// R while it runs or is ready to, S while it waits.
-char process_state(pid_t pid)
+// Whether a process runs, or is ready to, within a second: state R in its
+// status line in /proc, "PID (NAME) STATE ...". A write may hold it briefly.
+bool runs(pid_t pid)
 {
-    std::string status = suite::read_file("/proc/" + std::to_string(pid) + "/stat");
-    auto after_name = status.rfind(") ");
-    return after_name == std::string::npos ? '?' : status[after_name + 2];
+    auto deadline = std::chrono::steady_clock::now() + 1s;
+    for (;;) {
+        std::string status = suite::read_file("/proc/" + std::to_string(pid) + "/stat");
+        auto after_name = status.rfind(") ");
+        if (after_name != std::string::npos && status.compare(after_name + 2, 1, "R") == 0)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
 // The largest number is taken, and its echo is on the screen while the count
@@ -157,7 +163,7 @@ TEST(TallyscanOnATerminal, TheEchoOfTheLargestNumberIsShownWhileItsCountRuns)
     // Counting, not waiting, with the echo shown and nothing after it: had
     // the echo come at the end of the count, the elapsed time would follow it
     // at once and the program would wait in its pause.
-    EXPECT_EQ(process_state(session.pid()), 'R');
+    EXPECT_TRUE(runs(session.pid()));
     EXPECT_EQ(suite::read_file(screen), shown);
 }
 
