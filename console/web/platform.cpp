@@ -16,6 +16,7 @@
 #include <emscripten.h>
 
 #include "ansi/sequences.h"
+#include "live/wave_bounds.h"
 
 namespace console::platform {
 namespace {
@@ -107,7 +108,12 @@ void request_width(int columns) { write_raw(ansi::width_sequence(columns)); }
 
 void start_tone(int frequency_hz, int duration_ms) { page_tone(frequency_hz, duration_ms); }
 
-void play_wave(std::string_view file) { page_wave(std::string(file).c_str()); }
+// The page decodes the file aside; only its header is read here.
+void play_wave(std::string_view file)
+{
+    std::string name(file);
+    if (wave::within_bounds(name)) page_wave(name.c_str());
+}
 
 // The files a program ships with (the suite's wave files) are put here.
 std::filesystem::path program_directory() { return "/program"; }
