@@ -808,7 +808,8 @@ TEST_F(ClientDesk, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
                                                  ~fs::perms::group_exec & ~fs::perms::others_exec);
         suite::Options options;
         options.directory = own.path();
-        if (::geteuid() == 0) options.user = 65534;  // the folder's rights bind another user
+        // The folder's rights bind another user.
+        if (auto why = suite::without_privileges(options)) GTEST_SKIP() << *why;
         fs::permissions(own.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                         fs::perms::group_read | fs::perms::group_exec |
                                         fs::perms::others_read | fs::perms::others_exec);
