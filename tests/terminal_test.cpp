@@ -4,6 +4,8 @@
 // reaches it as "\r\n".
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -536,11 +538,18 @@ TEST(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
         sessions.push_back(std::make_unique<suite::PtySession>(
             suite::terminal_program(c.program), std::vector<std::string>{}, std::filesystem::path{},
             dir.path()));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].program);
-        EXPECT_TRUE(sessions[i]->wait_for(cases[i].first, 60s)) << sessions[i]->output();
-        sessions[i]->send(cases[i].typed);
-    }
+    // Each is answered as soon as its first screen is shown.
+    std::vector<bool> answered(std::size(cases));
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::count(answered.begin(), answered.end(), false) > 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            if (!answered[i] && sessions[i]->wait_for(cases[i].first, 5ms)) {
+                sessions[i]->send(cases[i].typed);
+                answered[i] = true;
+            }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(answered[i]) << cases[i].program << "\n" << sessions[i]->output();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         auto& session = *sessions[i];
