@@ -34,11 +34,5 @@ foreach(program IN LISTS test_programs)
     if(given)
       set_tests_properties(${test} PROPERTIES LABELS "${given}")
     endif()
-    # A slow test starts first, also in a first run, so that the quick ones
-    # fill the time beside it.
-    list(FIND given slow at)
-    if(at GREATER -1)
-      set_tests_properties(${test} PROPERTIES COST 1000)
-    endif()
   endforeach()
 endforeach()
