@@ -609,4 +609,16 @@ TEST_F(TerminalConsole, EveryProgramStartsWithTheFileSizeLimitAnError)
     ::signal(SIGXFSZ, before);
 }
 
+// The live console starts with every program linked to it, also with one
+// that calls none of its operations: that program's text is still filtered.
+TEST_F(TerminalConsole, StartsWithAProgramThatCallsNothingOfIt)
+{
+    suite::PtySession session(CONSOLE_BARE_PROGRAM, {});
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_NE(session.output().find("\xEF\xBF\xBD]0;own title"), std::string::npos)
+        << session.output();
+    EXPECT_EQ(session.output().find("\x1b]0;own title"), std::string::npos);
+    EXPECT_TRUE(line_mode_with_echo(session.modes()));
+}
+
 }  // namespace
