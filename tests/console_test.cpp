@@ -372,9 +372,17 @@ TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
                               {"color:2f", "cls", "attr:12", "title:Heart", "width:63", "say:x"});
     ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.wait_exit(), 0);
+    // The colours of the whole window before anything was written fill the
+    // window below the cursor.
     EXPECT_EQ(session.output(),
-              "\x1b[97;42m\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
+              "\x1b[97;42m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
               "done\r\n\x1b[0m\x1b[23;0t");
+    // Held to the clear, and from the clear to the end: each write whole,
+    // inside synchronized output.
+    EXPECT_EQ(session.raw_output(),
+              "\x1b[?2026h\x1b[97;42m\x1b[J\x1b[?2026l"
+              "\x1b[?2026h\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
+              "done\r\n\x1b[?2026l\x1b[0m\x1b[23;0t");
 }
 
 TEST_F(TerminalConsole, NothingButTextWhenOutputIsAFileEvenOnATerminal)

@@ -334,7 +334,7 @@ TEST(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
         ASSERT_TRUE(session.wait_for("ready\r\n" + c.typed));
         session.send(c.key);
         EXPECT_EQ(session.wait_exit(), 128 + c.sig);
-        EXPECT_EQ(session.output(), "\x1b[93;44mready\r\n" + c.shown);
+        EXPECT_EQ(session.output(), "\x1b[93;44m\x1b[Jready\r\n" + c.shown);
         EXPECT_TRUE(line_mode_with_echo(session.modes()));
     }
 }
@@ -348,7 +348,7 @@ TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
     session.send(ctrl_z);
     ASSERT_TRUE(session.wait_for_stop()) << session.output();
     EXPECT_TRUE(line_mode_with_echo(session.modes())) << "modes not restored before the stop";
-    const std::string before = "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07ready\r\n";
+    const std::string before = "\x1b[93;44m\x1b[J\x1b[22;0t\x1b]0;T\x07ready\r\n";
     EXPECT_TRUE(session.wait_for(before + "\x1b[0m\x1b[23;0t^Z\r\n")) << session.output();
 
     session.resume();
@@ -357,7 +357,7 @@ TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
     EXPECT_EQ(session.wait_exit(), 0);
     EXPECT_EQ(session.output(), before + "\x1b[0m\x1b[23;0t^Z\r\n" +
                                     "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07" +
-                                    "key 113\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
+                                    "\rkey 113\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
 }
 
 TEST(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal)

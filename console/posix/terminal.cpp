@@ -6,7 +6,13 @@
 // SIGTERM and SIGHUP, after which the signal takes its default action. On
 // Ctrl-Z (SIGTSTP) the terminal is put back as found before the program
 // stops, and the program's modes, colours and title return when it continues.
+//
+// What the program shows is held (ansi/terminal_output.h) and written in one
+// piece at each flush. A line wider than the window the program asked for is
+// cut at the window's edge: wrapping is off while the window stays narrower,
+// and comes back with everything else the program changed.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +21,8 @@
 #include <csignal>
 #include <thread>
 
+#include "ansi/terminal_output.h"
+#include "common/standard_output.h"
 #include "core/platform.h"
 #include "posix/ansi.h"
 #include "posix/terminfo.h"
@@ -33,7 +41,22 @@ volatile std::sig_atomic_t colours_changed = 0;
 volatile std::sig_atomic_t title_saved = 0;
 volatile std::sig_atomic_t modes_saved = 0;
 volatile std::sig_atomic_t raw = 0;
+volatile std::sig_atomic_t wrapping_off = 0;
 termios original_modes{};
+
+// Set by the handlers, taken by the program: the window changed size; the
+// program was stopped and continued (for the screen, and for a key read).
+volatile std::sig_atomic_t window_changed = 0;
+volatile std::sig_atomic_t continued_screen = 0;
+volatile std::sig_atomic_t continued_reader = 0;
+
+// Made at its first use: the console starts before main, maybe before this
+// file's globals are.
+ansi::terminal_output& screen()
+{
+    static ansi::terminal_output output;
+    return output;
+}
 
 // A sequence on the terminal, kept so that a signal handler (on whichever
 // thread) can show it again: written into the slot not in use, then
@@ -66,13 +89,16 @@ private:
 
 kept_sequence colours_shown, title_shown;
 
-void write_raw(std::string_view s)
+// The error number where the bytes could not all be written, else 0.
+int write_raw(std::string_view s)
 {
     while (!s.empty()) {
         ssize_t n = ::write(STDOUT_FILENO, s.data(), s.size());
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
         s.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
 }
 
 // No line editing and no echo: the library reads every byte as it comes and
@@ -93,6 +119,7 @@ void undo_changes()
     if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
     if (colours_changed) write_raw(ansi::reset);
     if (title_saved) write_raw(ansi::restore_title);
+    if (wrapping_off) write_raw(ansi::wrap_on);
 }
 
 // Safe to run twice.
@@ -102,6 +129,7 @@ void restore_terminal()
     raw = 0;
     colours_changed = 0;
     title_saved = 0;
+    wrapping_off = 0;
 }
 
 // The terminal did not echo a signal's key while the program held the
@@ -157,7 +185,43 @@ extern "C" void stop_with_terminal_restored(int)
         write_raw(ansi::save_title);
         write_raw(title_shown.kept());
     }
+    if (wrapping_off) write_raw(ansi::wrap_off);
+    continued_screen = 1;
+    continued_reader = 1;
     errno = saved_errno;
+}
+
+extern "C" void note_window_change(int) { window_changed = 1; }
+
+std::optional<ansi::window_size> window_size()
+{
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return std::nullopt;
+    return ansi::window_size{size.ws_row, size.ws_col};
+}
+
+// Whether the terminal's output processing makes a line feed return to the
+// first column too.
+bool newline_returns()
+{
+    termios modes{};
+    return tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_oflag & OPOST) &&
+           (modes.c_oflag & ONLCR);
+}
+
+// What the handlers noted, taken before the screen is written to.
+void take_changes()
+{
+    if (window_changed) {
+        window_changed = 0;
+        screen().resized(takes_sequences ? window_size() : std::nullopt);
+    }
+    if (continued_screen) {
+        continued_screen = 0;
+        screen().forget();  // the shell wrote while the program was stopped
+    }
+    if (screen().wrapping_off()) wrapping_off = 1;
 }
 
 }  // namespace
@@ -168,6 +232,10 @@ void start()
     input_terminal = isatty(STDIN_FILENO) == 1;
     takes_sequences = output_terminal && terminfo::terminal_takes_sequences();
     if (!output_terminal && !input_terminal) return;
+    if (output_terminal) {
+        screen().start(takes_sequences ? window_size() : std::nullopt, newline_returns());
+        install(SIGWINCH, note_window_change);
+    }
     for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
         // A signal the program was started with ignored stays ignored.
         struct sigaction before {};
@@ -179,7 +247,21 @@ void start()
 bool input_is_terminal() { return input_terminal; }
 bool output_is_terminal() { return output_terminal; }
 
-void write(std::string_view bytes) { write_raw(bytes); }
+void write(std::string_view bytes)
+{
+    take_changes();
+    screen().add(bytes);
+}
+
+int flush()
+{
+    if (!output_terminal) return 0;
+    take_changes();
+    std::string bytes = screen().take();
+    int error = write_raw(bytes);
+    if (!screen().wrapping_off() && !error) wrapping_off = 0;
+    return error;
+}
 
 void restore() { restore_terminal(); }
 
@@ -202,15 +284,23 @@ void line_mode()
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
 }
 
+// A byte already typed is taken at once; before waiting for one, what is
+// held is shown. A stop and `fg` during the wait end it with `resumed`.
 int read_byte(std::optional<std::chrono::milliseconds> within)
 {
     for (;;) {
-        if (within) {
-            pollfd fd{STDIN_FILENO, POLLIN, 0};
-            int ready = ::poll(&fd, 1, static_cast<int>(within->count()));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready == 0) return no_byte_yet;
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        int ready = ::poll(&fd, 1, 0);
+        if (ready == 0) {
+            if (int error = flush()) output_failed(error);
+            ready = ::poll(&fd, 1, within ? static_cast<int>(within->count()) : -1);
         }
+        if (ready < 0 && errno == EINTR) {
+            if (!continued_reader) continue;
+            continued_reader = 0;
+            return resumed;
+        }
+        if (ready == 0) return no_byte_yet;
         unsigned char byte;
         ssize_t n = ::read(STDIN_FILENO, &byte, 1);
         if (n == 1) return byte;
@@ -228,7 +318,7 @@ void sleep_until(std::chrono::steady_clock::time_point deadline)
 // colour, title or width: the text alone.
 void clear()
 {
-    if (takes_sequences) write_raw(ansi::clear);
+    if (takes_sequences) write(ansi::clear);
 }
 
 void set_colours(colours c)
@@ -237,7 +327,17 @@ void set_colours(colours c)
     std::string sequence = ansi::colour_sequence(c);
     colours_shown.keep(sequence);
     colours_changed = 1;
-    write_raw(sequence);
+    write(sequence);
+}
+
+void set_window_colours(colours c)
+{
+    if (!takes_sequences) return;
+    std::string sequence = ansi::colour_sequence(c);
+    colours_shown.keep(sequence);
+    colours_changed = 1;
+    take_changes();
+    screen().window_colours(sequence);
 }
 
 void set_title(std::string_view title)
@@ -245,16 +345,37 @@ void set_title(std::string_view title)
     if (!takes_sequences) return;
     if (!title_saved) {
         title_saved = 1;
-        write_raw(ansi::save_title);
+        write(ansi::save_title);
     }
     std::string sequence = ansi::title_sequence(title);
     title_shown.keep(sequence);
-    write_raw(sequence);
+    write(sequence);
 }
 
 void request_width(int columns)
 {
-    if (takes_sequences) write_raw(ansi::width_sequence(columns));
+    if (!takes_sequences) return;
+    take_changes();
+    screen().want_columns(columns);
+    if (screen().wrapping_off()) wrapping_off = 1;
+}
+
+void begin_line()
+{
+    take_changes();
+    screen().begin_line();
+}
+
+void show_line(std::string_view shown, std::string_view plain, int erased)
+{
+    take_changes();
+    screen().show_line(shown, plain, erased);
+}
+
+void show_line_again(std::string_view shown)
+{
+    take_changes();
+    screen().show_line_again(shown);
 }
 
 void start_tone(int frequency_hz, int duration_ms) { sound::tone(frequency_hz, duration_ms); }
