@@ -418,8 +418,9 @@ void save_screen(ClientData& ob)
 
 int main()
 {
-    ClientData ob;
-    console::release_at_input_end release([&] { ob.clear(); });
+    // Static, so that its nodes are freed also where the end of input ends
+    // the program in the middle of a screen.
+    static ClientData ob;
     start_up(ob);
     for (int m = 0; m != 6;) {
         m = menu();

@@ -4,16 +4,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <console/text.h>
 
-#include "core/colours.h"
-#include "core/keyboard.h"
-#include "core/output_filter.h"
-#include "posix/ansi.h"
+#include "ansi/sequences.h"
+#include "live/colours.h"
+#include "live/key_decoder.h"
+#include "live/output_filter.h"
 #include "support/suite.h"
 
 using namespace std::chrono_literals;
@@ -200,6 +202,25 @@ TEST(TerminalConsoleOnAPipe, ReadersTakeTheirInputWithoutEcho)
     }
 }
 
+// The one rule for the end of input, on both backends: a key read returns
+// -1 and the program goes on; the next reader ends it with status 0.
+TEST(EndOfInput, AKeyReadReturnsMinusOneAndAReaderEndsTheProgram)
+{
+    struct Case {
+        std::filesystem::path probe;
+        std::string key_marker;
+    } cases[] = {{recording_probe, "⟦key⟧"}, {terminal_probe, ""}};
+    for (const auto& c : cases) {
+        for (std::string reader : {"line", "int", "double", "long"}) {
+            auto t = suite::run_with(c.probe, {"key", "key", "say:after", reader, "say:never"}, "");
+            ASSERT_TRUE(suite::finished(t)) << reader;
+            EXPECT_EQ(t.raw, c.key_marker + "key -1\n" + c.key_marker + "key -1\nafter\n")
+                << c.probe << ' ' << reader;
+            EXPECT_EQ(t.status, 0);
+        }
+    }
+}
+
 TEST(AnsiSequences, ConsoleColoursMapToTerminalColours)
 {
     struct Case {
@@ -290,9 +311,70 @@ TEST(KeyDecoding, EscAloneIsToldFromASequenceByThePauseAfterIt)
         {"\x1b[|A", {special, 'A'}},     // a sequence cut short ends there
         {"\x1b[1;5Ax", {special, 'x'}},  // a modifier inside the sequence
         {"\xd0\xb6\xe2\x82\xac", {0x436, 0x20AC}},
-        {"\xd0x", {0xD0, 'x'}},  // a cut-off character: its lead byte alone
     };
     for (const auto& c : cases) EXPECT_EQ(key_codes(c.script), c.codes) << c.script;
+}
+
+// UTF-8 as Unicode decodes it: each ill-formed part (a lead byte with as many
+// of the bytes that may follow it as came) is one U+FFFD, and the next
+// character starts after it. No key is ever a surrogate or beyond U+10FFFF.
+struct Decoding {
+    std::string bytes;
+    std::vector<int> codes;
+};
+constexpr int fffd = 0xFFFD;
+const Decoding decodings[] = {
+    {"\xc2\x80\xdf\xbf", {0x80, 0x7FF}},
+    {"\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80", {0x800, 0xD7FF, 0xE000}},
+    {"\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", {0x10000, 0x10FFFF}},
+    {"\xc0\xaf\xc1\xbf", {fffd, fffd, fffd, fffd}},  // overlong forms
+    {"\xe0\x80\xaf", {fffd, fffd, fffd}},
+    {"\xe0\x9f\xbf", {fffd, fffd, fffd}},
+    {"\xf0\x8f\xbf\xbf", {fffd, fffd, fffd, fffd}},
+    {"\xed\xa0\x80", {fffd, fffd, fffd}},  // surrogates
+    {"\xed\xbf\xbf", {fffd, fffd, fffd}},
+    {"\xf4\x90\x80\x80", {fffd, fffd, fffd, fffd}},  // beyond U+10FFFF
+    {"\xf5\x80\x80\x80", {fffd, fffd, fffd, fffd}},
+    {"\xfe\xff", {fffd, fffd}},
+    {"\x80\xbf", {fffd, fffd}},  // stray continuation bytes
+    {"\xd0x", {fffd, 'x'}},      // characters cut short
+    {"\xe2\x82x", {fffd, 'x'}},
+    {"\xf0\x9f\x98", {fffd}},  // at the very end
+    {"a\xf1\x80\x80\xe1\x80\xc2"
+     "b\x80"
+     "c\x80\xbf"
+     "d",
+     {'a', fffd, fffd, fffd, 'b', fffd, 'c', fffd, fffd, 'd'}},
+};
+
+std::string hex(const std::string& bytes)
+{
+    std::ostringstream out;
+    for (unsigned char b : bytes) out << std::hex << static_cast<int>(b) << ' ';
+    return out.str();
+}
+
+TEST(Utf8Decoding, EachIllFormedPartIsOneReplacementAtATerminal)
+{
+    for (const auto& d : decodings) EXPECT_EQ(key_codes(d.bytes), d.codes) << hex(d.bytes);
+}
+
+TEST(Utf8Decoding, EachIllFormedPartIsOneReplacementInRedirectedInput)
+{
+    for (const auto& d : decodings) {
+        std::vector<std::string> ops(d.codes.size() + 1, "key");
+        std::string shown;
+        for (int code : d.codes) shown += "⟦key⟧key " + std::to_string(code) + "\n";
+        shown += "⟦key⟧key -1\ndone\n";
+        auto t = suite::run_with(recording_probe, ops, d.bytes);
+        EXPECT_EQ(t.raw, shown) << hex(d.bytes);
+    }
+}
+
+TEST(Utf8Decoding, EachIllFormedPartCountsAsOneCharacter)
+{
+    for (const auto& d : decodings)
+        EXPECT_EQ(console::character_count(d.bytes), d.codes.size()) << hex(d.bytes);
 }
 
 TEST(KeyDecoding, AKeyKeepsTheBytesItCameAs)
@@ -327,6 +409,10 @@ TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)
         {{"\x9b\xa0"}, r + "\xa0"},  // an eight-bit C1 control, then a stray byte
         {{"\xd0x"}, "\xd0x"},        // a character cut short passes as it came
         {{"ok\xd0"}, "ok\xd0"},      // and so does one at the very end
+        // An overlong or a surrogate form is no character: a C1 control
+        // written as an overlong one is still caught.
+        {{"\xe0\x82\x9b", "\xc0\x9b"}, "\xe0" + r + r + "\xc0" + r},
+        {{"\xed\xa0\x80"}, "\xed\xa0" + r},
     };
     for (const auto& c : cases) EXPECT_EQ(shown_on_terminal(c.writes), c.shown);
 }
@@ -456,6 +542,33 @@ TEST_F(TerminalConsole, CtrlCAtAKeyWaitEndsTheProgram)
     EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
     EXPECT_EQ(session.output().find("after"), std::string::npos);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
+}
+
+// Whether a running process ignores a signal, as the system shows it.
+std::optional<bool> ignores(pid_t pid, int sig)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1) != 0;
+    return std::nullopt;
+}
+
+// A write past a file-size limit is an error in every program, also in one
+// that never asks the library to save a file: the setting starts with it.
+TEST_F(TerminalConsole, EveryProgramStartsWithTheFileSizeLimitAnError)
+{
+    if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc to look in";
+    auto before = ::signal(SIGXFSZ, SIG_DFL);  // not handed down from this test
+    for (const auto& probe : {recording_probe, terminal_probe}) {
+        SCOPED_TRACE(probe.filename().string());
+        suite::PtySession session(probe, {"say:ready", "key"});
+        ASSERT_TRUE(session.wait_for("ready\r\n"));
+        EXPECT_EQ(ignores(session.pid(), SIGXFSZ), true);
+        session.send("k\n");
+        EXPECT_EQ(session.wait_exit(), 0);
+    }
+    ::signal(SIGXFSZ, before);
 }
 
 }  // namespace

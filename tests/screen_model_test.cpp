@@ -1,13 +1,13 @@
 // The console's model of a terminal's screen: what it holds after the bytes
 // a terminal is sent, when it stops trusting itself, and the bytes that draw
 // the known cells again in other colours.
-#include <gtest/gtest.h>
+#include "ansi/screen_model.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ansi/screen_model.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -114,12 +114,11 @@ TEST(ScreenModel, AnythingUnsureLosesTrustUntilTheNextClear)
     const std::string_view unsure[] = {
         "0123456789\b",  // Backspace after the last column
         "0123456789\t",
-        "\x1b[6n",       // a sequence the model does not know
-        "\x1b(0",
-        "\x1b[?1049h",
-        "\x1b[5;5H",     // a place on the screen, known only after a clear
-        "a\xff",         // a malformed byte
-        "\xd0z",         // a character cut short
+        "\x1b[6n",  // a sequence the model does not know
+        "\x1b(0",       "\x1b[?1049h",
+        "\x1b[5;5H",  // a place on the screen, known only after a clear
+        "a\xff",      // a malformed byte
+        "\xd0z",      // a character cut short
         "\x01",
     };
     for (std::string_view bytes : unsure) {
@@ -217,7 +216,8 @@ TEST(ScreenModel, RepaintLeavesTheScreenAndTheCursorAsTheyWere)
 TEST(ScreenModel, TheMovesToAPlaceComeBackToIt)
 {
     screen_model m = cleared(4, 10, "0123456789abc\r\nxy");
-    const place places[] = {{0, 0, false}, {0, 9, true}, {1, 3, false}, {3, 5, false}, {2, 1, false}};
+    const place places[] = {
+        {0, 0, false}, {0, 9, true}, {1, 3, false}, {3, 5, false}, {2, 1, false}};
     for (const place& p : places) {
         auto moves = m.move_to(p);
         ASSERT_TRUE(moves);

@@ -86,7 +86,10 @@ void screen_model::feed(std::string_view bytes)
                 std::size_t at = 1;
                 int code = utf8::decode(
                     static_cast<unsigned char>(gathered_[0]),
-                    [&] { return at < gathered_.size() ? static_cast<unsigned char>(gathered_[at]) : -1; },
+                    [&] {
+                        return at < gathered_.size() ? static_cast<unsigned char>(gathered_[at])
+                                                     : -1;
+                    },
                     [&] { ++at; });
                 state_ = state::ground;
                 character(code, gathered_);

@@ -86,7 +86,7 @@ public:
 
 private:
     struct cell {
-        std::string text;  // empty for a blank
+        std::string text;        // empty for a blank
         std::uint8_t width = 1;  // 2 for the first cell of a wide character, 0 for its second
         bool known = false;
     };

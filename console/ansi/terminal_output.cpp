@@ -7,7 +7,8 @@ namespace console::ansi {
 void terminal_output::start(std::optional<window_size> window, bool newline_returns)
 {
     window_ = window;
-    if (window && window->rows > 0 && window->columns > 0) screen_.emplace(*window, newline_returns);
+    if (window && window->rows > 0 && window->columns > 0)
+        screen_.emplace(*window, newline_returns);
 }
 
 void terminal_output::add(std::string_view bytes)
@@ -95,8 +96,8 @@ void terminal_output::show_line(std::string_view shown, std::string_view plain, 
     if (!start || !cursor) return add(plain);
     // Within one row, away from its edge, Backspace and blanks are exact.
     int last = screen_->window().columns - 1;
-    if (!start->pending && !cursor->pending && cursor->row == start->row &&
-        cursor->column < last && cursor->column - erased >= start->column)
+    if (!start->pending && !cursor->pending && cursor->row == start->row && cursor->column < last &&
+        cursor->column - erased >= start->column)
         return add(plain);
     // Otherwise from the line's start: everything after it erased, the line
     // written again. After a start in the last column the erasing begins on

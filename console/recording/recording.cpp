@@ -7,9 +7,9 @@
 
 #include <console/console.h>
 
+#include "common/input_character.h"
+#include "common/prepare_line_input.h"
 #include "common/standard_output.h"
-#include "core/backend.h"
-#include "core/keys.h"
 
 namespace console {
 namespace {

@@ -191,7 +191,8 @@ bool PtySession::read_some(milliseconds timeout)
     raw_.append(buffer, static_cast<std::size_t>(n));
     output_ = raw_;
     for (std::string_view bracket : {"\x1b[?2026h", "\x1b[?2026l"})
-        for (auto at = output_.find(bracket); at != std::string::npos; at = output_.find(bracket, at))
+        for (auto at = output_.find(bracket); at != std::string::npos;
+             at = output_.find(bracket, at))
             output_.erase(at, bracket.size());
     return true;
 }

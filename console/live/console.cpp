@@ -25,12 +25,12 @@
 
 #include <console/console.h>
 
+#include "common/input_character.h"
+#include "common/prepare_line_input.h"
 #include "common/standard_output.h"
-#include "core/backend.h"
-#include "core/keys.h"
-#include "core/output_filter.h"
-#include "core/platform.h"
-#include "core/terminal_input.h"
+#include "live/output_filter.h"
+#include "live/platform.h"
+#include "live/terminal_input.h"
 
 namespace console {
 namespace {
@@ -125,7 +125,9 @@ void ready()
 }
 
 // The console starts with the program, before main: the keyboard is held and
-// the text filtered before the program writes anything.
+// the text filtered before the program writes anything. What the start reads
+// is constant data or made on first use, never another file's global, which
+// may not be made yet.
 const bool started_with_the_program = (ready(), true);
 
 using steady = std::chrono::steady_clock;

@@ -1,11 +1,11 @@
 // Internal: the small contract a platform implements for the live console.
 //
-// The portable core (live.cpp) gives the programs every console operation
+// The portable core (console.cpp) gives the programs every console operation
 // over these calls; each platform folder (posix/, windows/, web/)
-// implements them once, with its own terminal, signals and sound. The
-// program's text and the platform's own effects reach the terminal in the
-// order they were made; the platform may hold them until the core flushes,
-// which it does at every wait, read and clear, and at the end.
+// implements them once, in its platform.cpp, with its own terminal, signals
+// and sound. The program's text and the platform's own effects reach the
+// terminal in the order they were made; the platform may hold them until the
+// core flushes, which it does at every wait, read and clear, and at the end.
 #pragma once
 
 #include <chrono>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/colours.h"
+#include "live/colours.h"
 
 namespace console::platform {
 

@@ -9,18 +9,19 @@
 // send for them, for the core's key decoder and line editor. What is changed
 // in the console is undone at exit and when Ctrl+C, Ctrl+Break or closing
 // the window ends the program.
+#include "live/platform.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <iterator>
-#include <optional>
 #include <mmsystem.h>
+#include <optional>
 #include <string>
 #include <thread>
 
-#include "core/platform.h"
 #include "windows/streams.h"
 #include "windows/utf16.h"
 

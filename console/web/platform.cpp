@@ -1,7 +1,7 @@
 // The browser platform: a terminal on a web page, driven from WebAssembly.
 //
-// Text and the POSIX platform's escape sequences go to standard output,
-// which the page feeds to its terminal. Keys, sleeps, tones and wave sounds
+// Text and the escape sequences of ansi/ go to standard output, which the
+// page feeds to its terminal. Keys, sleeps, tones and wave sounds
 // are the page's (page/console.js): a wait is an await there, which Asyncify
 // turns into a blocking call here, so the program runs as on any platform.
 //
@@ -11,15 +11,16 @@
 //
 // What the program shows is held and written in one piece at each flush,
 // over the same model of the screen as at a POSIX terminal.
+#include "live/platform.h"
+
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <emscripten.h>
 
+#include "ansi/sequences.h"
 #include "ansi/terminal_output.h"
-#include "core/platform.h"
-#include "posix/ansi.h"
 
 namespace console::platform {
 namespace {
