@@ -544,6 +544,39 @@ TEST_F(TerminalConsole, CtrlCAtAKeyWaitEndsTheProgram)
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
 }
 
+// A write to standard output that fails ends the program at its next
+// operation, or at its end, with status 74 and one line on standard error,
+// instead of running on as if all were shown.
+TEST(StandardOutput, AWriteThatFailsEndsTheProgramWithStatus74)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "a Windows program sees no /dev/full";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        std::string program, input;
+    } cases[] = {
+        {"spreadcalc", "\n"}, {"tallyscan", "12\n\n"},
+        {"pulsemon", "8\n"},  {"wheelbet", "9\n"},  // before its rules' 12 seconds
+        {"loandesk", "x4\n"},
+    };
+    suite::Options options;
+    options.stdout_to = "/dev/full";
+    options.timeout = std::chrono::seconds(6);
+    for (const auto& c : cases) {
+        for (bool terminal_build : {false, true}) {
+            SCOPED_TRACE(c.program + (terminal_build ? " (terminal build)" : " (recording)"));
+            auto t = terminal_build ? suite::run_terminal(c.program, c.input, options)
+                                    : suite::run(c.program, c.input, options);
+            ASSERT_TRUE(suite::finished(t));
+            EXPECT_EQ(t.status, 74);
+            EXPECT_EQ(t.errors, "cannot write to standard output: No space left on device\n");
+        }
+    }
+    // A program that waits stops at the wait.
+    auto t = suite::run_with(terminal_probe, {"say:text", "sleep:20000"}, "", options);
+    ASSERT_TRUE(suite::finished(t));
+    EXPECT_EQ(t.status, 74);
+}
+
 // Whether a running process ignores a signal, as the system shows it.
 std::optional<bool> ignores(pid_t pid, int sig)
 {

@@ -8,14 +8,18 @@
 
 namespace console {
 
+// The error number is the failed write's: from this flush, or else still
+// the one left by the write that failed before it.
 int standard_output_error()
 {
     std::cout.flush();
     if (!std::cout.bad() && !std::ferror(stdout)) return 0;
-    // The failed bytes are tried once more, for the error number.
-    errno = 0;
-    std::fflush(stdout);
-    return errno ? errno : EIO;
+    int error = errno;
+    if (error == 0) {
+        std::fflush(stdout);
+        error = errno;
+    }
+    return error ? error : EIO;
 }
 
 void check_standard_output()

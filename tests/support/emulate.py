@@ -4,10 +4,11 @@
     emulate.py ROWS COLUMNS
 
 pyte, a terminal emulator, takes the bytes; each row of its window is then
-printed as three fields split by tabs: its text colour and its background,
-one console colour digit (0-9, A-F) a cell or '-' for the terminal's own,
-then its text (a wide character's second cell adds nothing). A last line
-says whether the terminal wraps lines ("wrap 1") and where the cursor is.
+printed as four fields split by tabs: its text colour and its background,
+one console colour digit (0-9, A-F) a cell or '-' for the terminal's own;
+'#' for a cell that holds a character and '.' for a blank one; then its text
+(a wide character's second cell adds nothing). A last line says whether the
+terminal wraps lines ("wrap 1") and where the cursor is.
 """
 import sys
 
@@ -78,6 +79,7 @@ def main():
         cells = [screen.buffer[y][x] for x in range(columns)]
         out.append("".join(digit(c.fg) for c in cells) + "\t" +
                    "".join(digit(c.bg) for c in cells) + "\t" +
+                   "".join("." if c.data in (" ", "") else "#" for c in cells) + "\t" +
                    "".join(c.data for c in cells))
     wraps = 1 if modes.DECAWM in screen.mode else 0
     out.append(f"wrap {wraps} cursor {screen.cursor.y} {screen.cursor.x}")

@@ -39,15 +39,18 @@ Screen emulate(std::string_view bytes, int rows, int columns)
     std::istringstream lines(t.raw);
     std::string line;
     while (std::getline(lines, line)) {
-        auto first = line.find('\t'), second = line.find('\t', first + 1);
-        if (first == std::string::npos || second == std::string::npos) {
+        auto first = line.find('\t'), second = line.find('\t', first + 1),
+             third = line.find('\t', second + 1);
+        if (first == std::string::npos || second == std::string::npos ||
+            third == std::string::npos) {
             std::istringstream last(line);
             std::string word;
             last >> word >> screen.wraps >> word >> screen.cursor_row >> screen.cursor_column;
             continue;
         }
         screen.rows.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1),
-                               line.substr(second + 1)});
+                               line.substr(second + 1, third - second - 1),
+                               line.substr(third + 1)});
     }
     return screen;
 }

@@ -13,7 +13,8 @@ struct ScreenRow {
     // A console colour digit ('0' to '9', 'A' to 'F') a cell, or '-' for the
     // terminal's own colour.
     std::string text_colours, backgrounds;
-    std::string text;  // the row's characters, blanks included
+    std::string filled;  // '#' a cell that holds a character, '.' a blank one
+    std::string text;    // the row's characters, blanks included
 };
 
 struct Screen {

@@ -51,6 +51,9 @@ struct Options {
     std::optional<long long> fixed_time;
     // Run as this user (a test running as root gives up its rights).
     std::optional<unsigned> user;
+    // Standard output goes to this file (a device, say) instead of the
+    // transcript, which then holds nothing.
+    std::filesystem::path stdout_to;
 };
 
 // Splits a recording into text and markers.
