@@ -75,9 +75,13 @@ TEST(ScreenModel, FollowsTextAsATerminalShowsIt)
         {"abc\x1b[2G\x1b[K", {"a", "", ""}, {0, 1, false}},
         // Colours, titles and the window-size request change no cell.
         {"\x1b[93;40ma\x1b]0;title\x07\x1b[8;;200tb\x1b[22;0t", {"ab", "", ""}, {0, 2, false}},
-        // Without wrapping, the last column takes every further character.
-        {"\x1b[?7l0123456789XY", {"012345678Y", "", ""}, {0, 9, false}},
-        {"\x1b[?7l0123456789XY\r\nz", {"012345678Y", "z", ""}, {1, 1, false}},
+        // Without wrapping, a line is cut at the right edge: the cursor
+        // stays in the last column, short of where it would stand.
+        {"\x1b[?7l0123456789XY", {"0123456789", "", ""}, {0, 9, false, 3}},
+        {"\x1b[?7l0123456789XY\r\nz", {"0123456789", "z", ""}, {1, 1, false}},
+        {"\x1b[?7l012345678XY\b\bZ", {"012345678Z", "", ""}, {0, 9, false, 1}},
+        {"\x1b[?7l01234567\tX", {"01234567", "", ""}, {0, 9, false, 8}},
+        {"\x1b[?7l012345678日", {"012345678", "", ""}, {0, 9, false, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.bytes));
@@ -86,6 +90,26 @@ TEST(ScreenModel, FollowsTextAsATerminalShowsIt)
         ASSERT_TRUE(m.cursor());
         EXPECT_EQ(*m.cursor(), c.cursor);
         EXPECT_TRUE(m.trusted());
+    }
+}
+
+// What reaches the terminal: everything, but what would stand beyond the
+// right edge of a window that does not wrap.
+TEST(ScreenModel, WithoutWrappingWhatLiesBeyondTheEdgeIsLeftOut)
+{
+    struct Case {
+        std::string_view bytes, passed;
+    } cases[] = {
+        {"\x1b[?7l0123456789XY\bZ\r\n", "\x1b[?7l0123456789\r\n"},
+        {"\x1b[?7l012345678XY\b\bZ", "\x1b[?7l012345678XZ"},
+        {"\x1b[?7l0123456789e\xCC\x81X\x1b[K\x1b[3G!", "\x1b[?7l0123456789\x1b[3G!"},
+        {"\x1b[?7l012345678\xCC\x81日", "\x1b[?7l012345678\xCC\x81"},
+        {"0123456789XY", "0123456789XY"},  // wrapping: everything shows
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bytes));
+        screen_model m = cleared(3, 10, "");
+        EXPECT_EQ(m.pass(c.bytes), c.passed);
     }
 }
 
@@ -194,7 +218,8 @@ TEST(ScreenModel, RepaintLeavesTheScreenAndTheCursorAsTheyWere)
         "日本語のテキスト\r\nжаба e\xCC\x81",
         "012345678日x",
         "\x1b[?7l0123456789XYZ\r\nshort",
-        "abc\x1b[1A",  // the cursor above the last row written
+        "\x1b[?7l0123456789XYZ",  // the cursor short of where it would stand
+        "abc\x1b[1A",             // the cursor above the last row written
     };
     for (bool after_clear : {true, false}) {
         for (std::string_view bytes : outputs) {

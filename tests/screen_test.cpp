@@ -189,8 +189,9 @@ TEST(WindowWidth, WheelbetsBetScreenAt80ColumnsHoldsNoWrappedEnds)
     suite::Screen screen = screen_of(session, window);
     EXPECT_FALSE(screen.wraps);
     auto rows = texts(screen);
-    const std::string stars(72, '*');  // what of the 89 stars fits after the tab
-    EXPECT_NE(std::find(rows.begin(), rows.end(), std::string(8, ' ') + stars), rows.end())
+    // The heading's first 72 of its 89 columns after the tab, the rest cut.
+    EXPECT_EQ(rows[1], std::string(8, ' ') + std::string(35, '*') + "  ВИРТУАЛНА РУЛЕТКА  " +
+                           std::string(16, '*'))
         << suite::describe(screen);
     for (const auto& row : rows)
         EXPECT_TRUE(row.empty() || row.rfind("        *", 0) == 0)

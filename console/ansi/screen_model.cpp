@@ -47,83 +47,107 @@ void screen_model::doubt()
     row_ = window_.rows - 1;
     column_ = 0;
     pending_ = placed_ = absolute_ = trusted_ = false;
+    beyond_ = 0;
     ++generation_;
 }
 
 std::optional<screen_model::place> screen_model::cursor() const
 {
     if (!placed_) return std::nullopt;
-    return place{row_, column_, pending_};
+    return place{row_, column_, pending_, beyond_};
 }
 
 void screen_model::feed(std::string_view bytes)
 {
-    for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (state_) {
-        case state::ground:
-            if (byte == esc) {
-                state_ = state::escape;
-            } else if (byte < 0x20 || byte == 0x7F) {
-                control(byte);
-            } else if (utf8::sequence_length(byte) > 1) {
-                gathered_.assign(1, c);
-                character_length_ = utf8::sequence_length(byte);
-                state_ = state::character;
-            } else {
-                character(byte < 0x80 ? byte : -1, std::string(1, c));
-            }
-            break;
-        case state::character:
-            if (!utf8::is_continuation(byte)) {
-                doubt();  // a character cut short: what the terminal shows for it varies
-                state_ = state::ground;
-                feed(std::string_view(&c, 1));
-                break;
-            }
-            gathered_ += c;
-            if (gathered_.size() == character_length_) {
-                std::size_t at = 1;
-                int code = utf8::decode(
-                    static_cast<unsigned char>(gathered_[0]),
-                    [&] {
-                        return at < gathered_.size() ? static_cast<unsigned char>(gathered_[at])
-                                                     : -1;
-                    },
-                    [&] { ++at; });
-                state_ = state::ground;
-                character(code, gathered_);
-            }
-            break;
-        case state::escape:
-            gathered_.clear();
-            if (byte == '[') {
-                state_ = state::csi;
-            } else if (byte == ']') {
-                state_ = state::osc;
-            } else {
-                doubt();
-                state_ = state::ground;
-            }
-            break;
-        case state::csi:
-            if (byte >= 0x20 && byte <= 0x3F) {
-                gathered_ += c;
-            } else {
-                state_ = state::ground;
-                if (byte >= 0x40 && byte <= 0x7E)
-                    sequence(static_cast<char>(byte), gathered_);
-                else
-                    doubt();
-            }
-            break;
-        case state::osc:  // a title: nothing on the screen
-            if (byte == bel) state_ = state::ground;
-            if (byte == esc) state_ = state::osc_escape;
-            break;
-        case state::osc_escape: state_ = byte == '\\' ? state::ground : state::osc; break;
+    for (char c : bytes) step(c);
+}
+
+std::string screen_model::pass(std::string_view bytes)
+{
+    std::string passed;
+    passed_ = &passed;
+    feed(bytes);
+    passed_ = nullptr;
+    return passed;
+}
+
+// A character, control or sequence read whole goes on, or is left out.
+void screen_model::end_token()
+{
+    if (passed_ && shown_) *passed_ += token_;
+    token_.clear();
+    shown_ = true;
+}
+
+void screen_model::step(char c)
+{
+    auto byte = static_cast<unsigned char>(c);
+    token_ += c;
+    switch (state_) {
+    case state::ground:
+        if (byte == esc) {
+            state_ = state::escape;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            control(byte);
+        } else if (utf8::sequence_length(byte) > 1) {
+            gathered_.assign(1, c);
+            character_length_ = utf8::sequence_length(byte);
+            state_ = state::character;
+        } else {
+            character(byte < 0x80 ? byte : -1, std::string(1, c));
         }
+        break;
+    case state::character:
+        if (!utf8::is_continuation(byte)) {
+            doubt();  // a character cut short: what the terminal shows for it varies
+            state_ = state::ground;
+            token_.pop_back();
+            end_token();
+            step(c);
+            return;
+        }
+        gathered_ += c;
+        if (gathered_.size() == character_length_) {
+            std::size_t at = 1;
+            int code = utf8::decode(
+                static_cast<unsigned char>(gathered_[0]),
+                [&] {
+                    return at < gathered_.size() ? static_cast<unsigned char>(gathered_[at]) : -1;
+                },
+                [&] { ++at; });
+            state_ = state::ground;
+            character(code, gathered_);
+        }
+        break;
+    case state::escape:
+        gathered_.clear();
+        if (byte == '[') {
+            state_ = state::csi;
+        } else if (byte == ']') {
+            state_ = state::osc;
+        } else {
+            doubt();
+            state_ = state::ground;
+        }
+        break;
+    case state::csi:
+        if (byte >= 0x20 && byte <= 0x3F) {
+            gathered_ += c;
+        } else {
+            state_ = state::ground;
+            if (byte >= 0x40 && byte <= 0x7E)
+                sequence(static_cast<char>(byte), gathered_);
+            else
+                doubt();
+        }
+        break;
+    case state::osc:  // a title: nothing on the screen
+        if (byte == bel) state_ = state::ground;
+        if (byte == esc) state_ = state::osc_escape;
+        break;
+    case state::osc_escape: state_ = byte == '\\' ? state::ground : state::osc; break;
     }
+    if (state_ == state::ground) end_token();
 }
 
 void screen_model::control(unsigned char byte)
@@ -131,7 +155,7 @@ void screen_model::control(unsigned char byte)
     switch (byte) {
     case bel: return;
     case '\r':
-        column_ = 0;
+        column_ = beyond_ = 0;
         pending_ = false;
         placed_ = true;
         return;
@@ -139,21 +163,31 @@ void screen_model::control(unsigned char byte)
     case 0x0B:
     case 0x0C:
         if (byte == '\n' && newline_returns_) {
-            column_ = 0;
+            column_ = beyond_ = 0;
             placed_ = true;
         }
         line_feed();
         return;
     case '\b':
+        if (beyond_ > 0) {  // back over what was left out
+            --beyond_;
+            shown_ = false;
+            return;
+        }
         // After the last column terminals differ: some go back from it, some
         // from the column that is not there.
         if (pending_) return doubt();
         if (column_ > 0) --column_;
         return;
-    case '\t':
+    case '\t': {
         if (pending_) return doubt();
-        column_ = std::min((column_ / tab_stop + 1) * tab_stop, window_.columns - 1);
+        int last = window_.columns - 1;
+        int next = ((column_ + beyond_) / tab_stop + 1) * tab_stop;
+        if (beyond_ > 0) shown_ = false;
+        if (next > last && !autowrap_) beyond_ = next - last;
+        column_ = std::min(next, last);
         return;
+    }
     default: doubt();
     }
 }
@@ -179,22 +213,33 @@ void screen_model::character(int code, const std::string& bytes)
     int width = character_width(code);
     if (width == 0) return combine(bytes);
     if (width > window_.columns) return doubt();
+    if (beyond_ > 0) {
+        beyond_ += width;
+        shown_ = false;
+        return;
+    }
     if (pending_) {  // pending only where the terminal wraps
         column_ = 0;
         line_feed();
     }
+    int last = window_.columns - 1;
     if (column_ + width > window_.columns) {
+        if (!autowrap_) {  // half of it would show
+            beyond_ = column_ + width - last;
+            shown_ = false;
+            return;
+        }
         // A wide character in the last column: a terminal that wraps takes it
         // to the next row and may or may not clear the column it leaves.
-        if (!autowrap_) return doubt();
         cells_[row_][column_].known = false;
         column_ = 0;
         line_feed();
     }
     put(bytes, width);
     column_ += width;
-    if (column_ >= window_.columns) {
-        column_ = window_.columns - 1;
+    if (column_ > last) {
+        if (!autowrap_) beyond_ = column_ - last;
+        column_ = last;
         pending_ = autowrap_;
     }
 }
@@ -221,7 +266,11 @@ void screen_model::put(const std::string& text, int width)
 // one in the last column when the cursor waits there.
 void screen_model::combine(const std::string& text)
 {
-    int column = pending_ ? column_ : column_ - 1;
+    if (beyond_ > 1) {
+        shown_ = false;
+        return;
+    }
+    int column = pending_ || beyond_ == 1 ? column_ : column_ - 1;
     if (column < 0) return doubt();
     cell* c = &cells_[row_][column];
     if (c->width == 0 && column > 0) c = &cells_[row_][column - 1];
@@ -248,12 +297,16 @@ void screen_model::sequence(char final, const std::string& parameters)
     case 'f':
         // Only the home of a clear is sent, and only after it is the row known.
         if (!absolute_ || (!parameters.empty() && parameters != "1;1")) return doubt();
-        row_ = column_ = 0;
+        row_ = column_ = beyond_ = 0;
         pending_ = false;
         placed_ = true;
         return;
     case 'J': {
         int mode = first_parameter(parameters, 0);
+        if (mode == 0 && beyond_ > 0) {  // from beyond the edge: nothing shown goes
+            shown_ = false;
+            return;
+        }
         if (mode == 2) {
             for (int r = 0; r < window_.rows; ++r) erase(r, 0, window_.columns);
             absolute_ = trusted_ = true;
@@ -266,6 +319,10 @@ void screen_model::sequence(char final, const std::string& parameters)
     }
     case 'K': {
         int mode = first_parameter(parameters, 0);
+        if (mode == 0 && beyond_ > 0) {
+            shown_ = false;
+            return;
+        }
         if ((mode != 0 && mode != 2) || pending_) return doubt();
         if (mode == 2) {
             erase(row_, 0, window_.columns);
@@ -279,10 +336,14 @@ void screen_model::sequence(char final, const std::string& parameters)
     case 'B': row_ = std::min(window_.rows - 1, row_ + n); break;
     case 'C':
         if (pending_) return doubt();
+        if (beyond_ > 0) shown_ = false;
+        if (!autowrap_ && column_ + beyond_ + n > window_.columns - 1)
+            beyond_ = column_ + beyond_ + n - (window_.columns - 1);
         column_ = std::min(window_.columns - 1, column_ + n);
         break;
     case 'G':
         column_ = std::clamp(n, 1, window_.columns) - 1;
+        beyond_ = 0;
         placed_ = true;
         break;
     default: return doubt();
@@ -299,6 +360,7 @@ void screen_model::private_mode(const std::string& parameters, bool set)
         if (mode == 7) {
             if (pending_) return doubt();
             autowrap_ = set;
+            beyond_ = 0;
         } else if (mode != 25 && mode != 2026) {  // the cursor shown, synchronized output
             return doubt();
         }
@@ -325,28 +387,29 @@ std::optional<std::string> screen_model::moves(const place& from, const place& t
     std::string out;
     if (to.row < from.row) out += csi(from.row - to.row, 'A');
     if (to.row > from.row) out += csi(to.row - from.row, 'B');
-    if (!to.pending) {
+    if (!to.pending && to.beyond == 0) {
         if (to.column == 0)
             out += '\r';
         else
             out += csi(to.column + 1, 'G');
         return out;
     }
-    // The waiting state after the last column comes back by writing the
-    // character there again.
+    // The waiting state after the last column, or the place beyond it, comes
+    // back by writing the character there again (and stepping on, unseen).
     int last = window_.columns - 1;
     const cell* c = &cells_[to.row][last];
     if (c->width == 0 && last > 0) c = &cells_[to.row][--last];
     if (!c->known || (c->width == 2 && !cells_[to.row][last + 1].known)) return std::nullopt;
     out += csi(last + 1, 'G');
     out += c->text.empty() ? " " : c->text;
+    if (to.beyond > 1) out += csi(to.beyond - 1, 'C');
     return out;
 }
 
 std::optional<std::string> screen_model::move_to(const place& to) const
 {
     if (!placed_ || to.row < 0 || to.row >= window_.rows) return std::nullopt;
-    return moves(place{row_, column_, pending_}, to);
+    return moves(place{row_, column_, pending_, beyond_}, to);
 }
 
 // Writes the known cells of a row from its first column, steps over the
@@ -378,7 +441,9 @@ void screen_model::write_row(std::string& out, int row, bool last, place& at) co
         step_over();
         out += c.text.empty() ? " " : c.text;
     }
-    at = place{row, std::min(written + 1, window_.columns - 1), written + 1 >= window_.columns};
+    bool full = written + 1 >= window_.columns;
+    at = place{row, full ? window_.columns - 1 : written + 1, full && autowrap_,
+               full && !autowrap_ ? 1 : 0};
     if (end + 1 >= window_.columns) return;
     skipped += end - written;  // unknown cells after the last character
     if (skipped > 0) {
@@ -405,7 +470,7 @@ std::optional<std::string> screen_model::repaint(std::string_view colours) const
                 last = std::max(last, r);
                 break;
             }
-    place here{row_, column_, pending_};
+    place here{row_, column_, pending_, beyond_};
     place at{first, 0, false};
     auto to_first = moves(here, at);
     if (!to_first) return std::nullopt;

@@ -33,14 +33,18 @@ struct window_size {
 class screen_model {
 public:
     // A place on the screen. `pending` is the state after a character was
-    // written in the last column: the next one starts the next row.
+    // written in the last column: the next one starts the next row. Without
+    // wrapping the cursor stays in the last column, `beyond` columns short
+    // of where it would stand on a window wide enough.
     struct place {
         int row = 0;
         int column = 0;
         bool pending = false;
+        int beyond = 0;
         bool operator==(const place& other) const
         {
-            return row == other.row && column == other.column && pending == other.pending;
+            return row == other.row && column == other.column && pending == other.pending &&
+                   beyond == other.beyond;
         }
     };
 
@@ -50,6 +54,11 @@ public:
 
     // Every byte the terminal is sent, in order.
     void feed(std::string_view bytes);
+    // The same for bytes on their way to the terminal; gives those it is to
+    // be sent. Without wrapping, what would stand beyond the window's right
+    // edge is left out, so that a line is cut there, as a console window
+    // narrower than its buffer shows the buffer's left part.
+    std::string pass(std::string_view bytes);
 
     // The window now has this size: nothing on it is known.
     void resize(window_size window);
@@ -92,6 +101,8 @@ private:
     };
     using row_cells = std::vector<cell>;
 
+    void step(char c);
+    void end_token();
     void character(int code, const std::string& bytes);
     void control(unsigned char byte);
     void sequence(char final, const std::string& parameters);
@@ -110,6 +121,7 @@ private:
     std::vector<row_cells> cells_;
     int row_ = 0, column_ = 0;
     bool pending_ = false;
+    int beyond_ = 0;
     bool placed_ = false;    // the cursor's column is known
     bool absolute_ = false;  // the model's rows are the window's, since a clear
     bool trusted_ = true;
@@ -120,6 +132,9 @@ private:
     state state_ = state::ground;
     std::string gathered_;  // a sequence's parameters, or a character's bytes
     std::size_t character_length_ = 0;
+    std::string token_;  // the bytes of the character, control or sequence being read
+    bool shown_ = true;  // whether it reaches the terminal
+    std::string* passed_ = nullptr;
 };
 
 }  // namespace console::ansi

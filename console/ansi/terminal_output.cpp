@@ -13,8 +13,10 @@ void terminal_output::start(std::optional<window_size> window, bool newline_retu
 
 void terminal_output::add(std::string_view bytes)
 {
-    held_ += bytes;
-    if (screen_) screen_->feed(bytes);
+    if (screen_)
+        held_ += screen_->pass(bytes);
+    else
+        held_ += bytes;
 }
 
 std::string terminal_output::take()
@@ -94,6 +96,7 @@ void terminal_output::show_line(std::string_view shown, std::string_view plain, 
     auto start = line_start();
     auto cursor = screen_ ? screen_->cursor() : std::nullopt;
     if (!start || !cursor) return add(plain);
+    if (start->beyond > 0) return;  // the line is all beyond the window's edge
     // Within one row, away from its edge, Backspace and blanks are exact.
     int last = screen_->window().columns - 1;
     if (!start->pending && !cursor->pending && cursor->row == start->row && cursor->column < last &&
