@@ -2,7 +2,7 @@
 """Writes a frame at a terminal, and the pace kept there.
 
 Each program of the table runs its terminal build (build/bin/NAME) on a
-pseudo-terminal, its keys typed ahead at the start, twice: once timed from
+pseudo-terminal of 80 x 24, its keys typed ahead at the start, twice: once timed from
 start to exit (the ratio of measured to asked time, asked being the sum of
 the recording build's sleep and beep markers; goal: at most 1.01), and once
 under strace, which counts the writes to the terminal between two waits (a
@@ -11,17 +11,20 @@ the goal is one write a frame.
 
     bench/frames.py [--build DIR] [--runs N] [NAME ...]
 """
-import argparse
+import fcntl
 import os
 import pty
 import re
 import select
 import shutil
 import statistics
-import subprocess
+import struct
 import sys
 import tempfile
+import termios
 import time
+
+from bench import HELD_TIME, asked_ms, table_arguments
 
 # program, keys typed, whether its clock is held still
 TABLE = [
@@ -29,24 +32,16 @@ TABLE = [
     ("wheelbet", "1\r17\r100\r9\r", True),  # rules, a number bet and its spin, the exit
 ]
 
-MARKER = re.compile(r"\u27e6(?:sleep (\d+)|beep \d+ (\d+))\u27e7")
-HELD_TIME = "1700000000"
 WAIT = re.compile(r"^(\d+) +(?:clock_nanosleep|nanosleep)\(|^(\d+) +(?:read|poll)\(\[?\{?(?:fd=)?0\b")
 WRITE = re.compile(r"^(\d+) +write\(1,")
 
 
-def asked_ms(build, name, keys, env):
-    result = subprocess.run([os.path.join(build, "trace", name)],
-                            input=keys.replace("\r", "\n").encode(), capture_output=True,
-                            env=env, check=False)
-    return sum(int(sleep or tone) for sleep, tone in MARKER.findall(result.stdout.decode()))
-
-
 def at_terminal(command, keys, env):
-    """Runs command on a pseudo-terminal of 80 x 24, typing keys at once;
-    returns the seconds it took."""
+    """Runs command on the pseudo-terminal, typing keys at once; returns the
+    seconds it took."""
     pid, master = pty.fork()
     if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
         os.execvpe(command[0], command, env)
     start = time.monotonic()
     os.write(master, keys.encode())
@@ -87,12 +82,7 @@ def frames(log):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(root, "build"))
-    parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("names", nargs="*", help="programs of the table (default: all)")
-    args = parser.parse_args()
+    args = table_arguments(__doc__.splitlines()[0])
     if not shutil.which("strace"):
         sys.exit("strace is needed")
 
@@ -104,7 +94,7 @@ def main():
         if held:
             env.update(LD_PRELOAD=clock, SUITE_FIXED_TIME=HELD_TIME)
         program = os.path.join(args.build, "bin", name)
-        asked = asked_ms(args.build, name, keys, env)
+        asked = asked_ms(args.build, name, keys.replace("\r", "\n"), env)
         measured = statistics.median(at_terminal([program], keys, env) for _ in range(args.runs))
         with tempfile.TemporaryDirectory() as folder:
             log = os.path.join(folder, "strace.log")

@@ -463,12 +463,10 @@ TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
     EXPECT_EQ(session.output(),
               "\x1b[97;42m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
               "done\r\n\x1b[0m\x1b[23;0t");
-    // Held to the clear, and from the clear to the end: each write whole,
-    // inside synchronized output.
+    // Held to the end, then written in one piece inside synchronized output.
     EXPECT_EQ(session.raw_output(),
-              "\x1b[?2026h\x1b[97;42m\x1b[J\x1b[?2026l"
-              "\x1b[?2026h\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
-              "done\r\n\x1b[?2026l\x1b[0m\x1b[23;0t");
+              "\x1b[?2026h\x1b[97;42m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07"
+              "\x1b[8;;63tx\r\ndone\r\n\x1b[?2026l\x1b[0m\x1b[23;0t");
 }
 
 TEST_F(TerminalConsole, NothingButTextWhenOutputIsAFileEvenOnATerminal)

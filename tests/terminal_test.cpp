@@ -454,10 +454,13 @@ TEST(TerminalSignals, AfterAStopTheProgramsTitleAndColoursComeBackWhole)
         session.send("q");
         EXPECT_EQ(session.wait_exit(), 0);
         const std::string restored = "\x1b[0m\x1b[23;0t";
-        // A stop at the key wait draws its prompt's row again (here empty).
-        EXPECT_EQ(session.output(), first + "ready\r\n" + restored + "^Z\r\n" + shown +
-                                        (c.stops_itself ? "" : "\r") + "key 113\r\ndone\r\n" +
-                                        restored);
+        // A stop at the key wait draws its prompt's row again (here empty);
+        // the stop sent from another thread may land there too.
+        std::string output = session.output();
+        auto redrawn = output.find(shown + "\rkey 113");
+        if (c.stops_itself && redrawn != std::string::npos) output.erase(redrawn + shown.size(), 1);
+        EXPECT_EQ(output, first + "ready\r\n" + restored + "^Z\r\n" + shown +
+                              (c.stops_itself ? "" : "\r") + "key 113\r\ndone\r\n" + restored);
     }
 }
 

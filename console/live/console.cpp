@@ -14,8 +14,8 @@
 // programs' text through the control filter.
 //
 // What goes to a terminal is held and shown in one piece at each wait, key
-// read, line read and clear, and at the end: a frame is never seen half
-// drawn. A program's flush in the middle of a line (a prompt, a "please
+// read and line read, and at the end: a frame, its clear included, is never
+// seen half drawn. A program's flush in the middle of a line (a prompt, a "please
 // wait" before a long count) shows it at once too.
 #include <clocale>
 #include <cstdlib>
@@ -158,12 +158,11 @@ void prepare_line_input()
     show();
 }
 
-// What was shown before the clear is written at once; the clear itself is
-// held with the screen that follows it.
+// Held with the screen that follows it: what it hides was never seen, and
+// the frame after it goes out in the same write.
 void clear_screen()
 {
     ready();
-    show();
     if (platform::output_is_terminal()) platform::clear();
 }
 

@@ -5,7 +5,7 @@
 // implements them once, in its platform.cpp, with its own terminal, signals
 // and sound. The program's text and the platform's own effects reach the
 // terminal in the order they were made; the platform may hold them until the
-// core flushes, which it does at every wait, read and clear, and at the end.
+// core flushes, which it does at every wait and read, and at the end.
 #pragma once
 
 #include <chrono>
