@@ -330,15 +330,17 @@ TEST(Frames, EachPulsemonFrameIsWrittenWhole)
     const std::string& raw = session.raw_output();
     const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l", clear = "\x1b[2J\x1b[H";
     int frames = 0;
-    for (auto at = raw.find(begin + clear); at != std::string::npos;
-         at = raw.find(begin + clear, at + 1)) {
+    for (auto at = raw.find(begin); at != std::string::npos; at = raw.find(begin, at + 1)) {
         auto close = raw.find(end, at);
         ASSERT_NE(close, std::string::npos);
-        std::string frame = raw.substr(at + begin.size(), close - at - begin.size());
-        if (frame.find("_STABLE_____") == std::string::npos) continue;  // the menu, not a frame
+        std::string write = raw.substr(at + begin.size(), close - at - begin.size());
+        if (write.find("_STABLE_____") == std::string::npos) continue;  // the menu, not a frame
         ++frames;
+        auto cleared = write.find(clear);
+        ASSERT_NE(cleared, std::string::npos) << write;
+        EXPECT_EQ(write.find(clear, cleared + 1), std::string::npos) << "two clears in one write";
+        std::string frame = write.substr(cleared);
         EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), 16) << frame;
-        EXPECT_EQ(frame.rfind(clear), 0u) << "a second clear in one write";
     }
     EXPECT_EQ(frames, 21);
 }

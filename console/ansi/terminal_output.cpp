@@ -105,12 +105,11 @@ void terminal_output::show_line(std::string_view shown, std::string_view plain, 
     // Otherwise from the line's start: everything after it erased, the line
     // written again. After a start in the last column the erasing begins on
     // the row below, and the cursor returns to wait in that column.
-    std::string redraw;
     screen_model::place erase_from = *start;
     if (start->pending) erase_from = {start->row + 1, 0, false};
     auto to_erase = screen_->move_to(erase_from);
-    if (!to_erase || erase_from.row >= screen_->window().rows) return add(plain);
-    add(*to_erase + "\x1b[J");
+    if (!to_erase) return add(plain);
+    add(*to_erase + std::string(erase_below));
     if (start->pending) {
         auto back = screen_->move_to(*start);
         if (!back) return add(shown);

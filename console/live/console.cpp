@@ -51,6 +51,7 @@ protected:
         if (n > 0) {
             platform::write(std::string_view(s, static_cast<std::size_t>(n)));
             line_open_ = s[n - 1] != '\n';
+            unflushed_ = true;
         }
         return n;
     }
@@ -58,7 +59,8 @@ protected:
     // middle of a line is meant to be seen now.
     int sync() override
     {
-        if (line_open_) show_now();
+        if (line_open_ && unflushed_) show_now();
+        unflushed_ = false;
         return 0;
     }
 
@@ -68,6 +70,7 @@ private:
         if (int error = platform::flush()) output_failed(error);
     }
     bool line_open_ = false;
+    bool unflushed_ = false;  // text written since the last flush
 };
 
 // The stream buffers standard input and output had before the terminal's

@@ -151,9 +151,17 @@ termios raw_modes()
 void undo_changes()
 {
     if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &original_modes.kept());
-    if (colours_changed) write_raw(ansi::reset);
-    if (title_saved) write_raw(ansi::restore_title);
-    if (wrapping_off) write_raw(ansi::wrap_on);
+    char bytes[32];  // one write for the three
+    std::size_t size = 0;
+    auto add = [&](std::string_view s) {
+        if (size + s.size() > sizeof bytes) return;
+        s.copy(bytes + size, s.size());
+        size += s.size();
+    };
+    if (colours_changed) add(ansi::reset);
+    if (title_saved) add(ansi::restore_title);
+    if (wrapping_off) add(ansi::wrap_on);
+    write_raw(std::string_view(bytes, size));
 }
 
 // Safe to run twice.
