@@ -16,6 +16,7 @@
 #include "live/colours.h"
 #include "live/key_decoder.h"
 #include "live/output_filter.h"
+#include "live/wave_bounds.h"
 #include "support/suite.h"
 
 using namespace std::chrono_literals;
@@ -157,6 +158,9 @@ TEST(FormattedInput, ALineIsTheRestOfTheCurrentLine)
         {"5\nжив ред\n", "int 5\nline \"\"\nline \"жив ред\"\ndone\n"},
         {"5\nlast", "int 5\nline \"\"\nline \"last\"\ndone\n"},  // no final line break
         {"5\n   \n", "int 5\nline \"\"\nline \"   \"\ndone\n"},  // blanks are a line
+        // CR LF ends a line as LF does; a CR elsewhere is the line's own.
+        {"5\r\n\r\nnext\r\n", "int 5\nline \"\"\nline \"\"\ndone\n"},
+        {"5 a\rb\r\nlast\r", "int 5\nline \" a\rb\"\nline \"last\r\"\ndone\n"},
         // End of input ends the program at the read that finds nothing left.
         {"5\n", "int 5\nline \"\"\n"},
         {"5", "int 5\n"},
@@ -392,6 +396,48 @@ std::string shown_on_terminal(const std::vector<std::string>& writes)
     for (const auto& w : writes) out << w << std::flush;
     filter.finish();
     return screen.str();
+}
+
+// The seconds a wave file's header promises: the data chunk at the header's
+// byte rate and at its frame rate, the longer, never more than the file holds.
+TEST(WaveBounds, TheHeaderTellsHowLongAWaveFileSounds)
+{
+    auto little = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    auto format = [&](std::uint32_t rate, std::uint32_t byte_rate, std::uint32_t block) {
+        return "fmt " + little(16, 4) + little(1, 2) + little(1, 2) + little(rate, 4) +
+               little(byte_rate, 4) + little(block, 2) + little(16, 2);
+    };
+    auto data = [&](std::uint32_t claimed, std::size_t held) {
+        return "data" + little(claimed, 4) + std::string(held, '\0');
+    };
+    auto riff = [&](const std::string& chunks) {
+        return "RIFF" + little(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+    };
+    struct Case {
+        std::string what, file;
+        std::optional<double> seconds;
+    } cases[] = {
+        {"a second at 48000 Hz", riff(format(48000, 96000, 2) + data(96000, 96000)), 1.0},
+        {"a data chunk claiming more than the file holds",
+         riff(format(48000, 96000, 2) + data(1u << 30, 48000)), 0.5},
+        {"a byte rate that understates the length", riff(format(1, 2000, 2) + data(4000, 4000)),
+         2000.0},
+        {"a chunk of odd length before the data",
+         riff(format(1000, 1000, 1) + "LIST" + little(3, 4) + "abc" + std::string(1, '\0') +
+              data(3000, 3000)),
+         3.0},
+        {"no wave file", "not a wave file at all", std::nullopt},
+        {"no format before the data", riff(data(100, 100)), std::nullopt},
+        {"a rate of zero", riff(format(0, 96000, 2) + data(100, 100)), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.file);
+        EXPECT_EQ(console::wave::seconds(in, c.file.size()), c.seconds) << c.what;
+    }
 }
 
 TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)

@@ -68,6 +68,8 @@ std::string read_line()
     if (std::cin.peek() == std::char_traits<char>::eof()) end_of_input();
     std::string line;
     std::getline(std::cin, line);
+    // A line ended by CR LF ends the same as one ended by LF.
+    if (!std::cin.eof() && !line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 

@@ -1,13 +1,16 @@
-// The browser platform: a terminal on a web page, driven from WebAssembly.
+// The browser platform: a terminal on a web page, driven from WebAssembly
+// running in a worker of its own.
 //
 // Text and the escape sequences of ansi/ go to standard output, which the
-// page feeds to its terminal. Keys, sleeps, tones and wave sounds
-// are the page's (page/console.js): a wait is an await there, which Asyncify
-// turns into a blocking call here, so the program runs as on any platform.
+// worker sends to the page's terminal. Keys, sleeps, tones and wave sounds
+// are the worker's (page/worker.js): a wait is an await there, which
+// Asyncify turns into a blocking call here, so the program runs as on any
+// platform.
 //
 // The page's terminal is always what raw mode makes of a POSIX one: keys
 // come as typed and unechoed, the core's line editor shows them. Ctrl-C ends
-// the program at its next wait or read, as SIGINT would.
+// the program at its next wait or read, as SIGINT would; a program busy
+// computing the page ends itself, with the same line and status.
 //
 // What the program shows is held and written in one piece at each flush,
 // over the same model of the screen as at a POSIX terminal.
@@ -21,6 +24,7 @@
 
 #include "ansi/sequences.h"
 #include "ansi/terminal_output.h"
+#include "live/wave_bounds.h"
 
 namespace console::platform {
 namespace {
@@ -152,7 +156,12 @@ void show_line_again(std::string_view shown) { screen().show_line_again(shown); 
 
 void start_tone(int frequency_hz, int duration_ms) { page_tone(frequency_hz, duration_ms); }
 
-void play_wave(std::string_view file) { page_wave(std::string(file).c_str()); }
+// The page decodes the file aside; only its header is read here.
+void play_wave(std::string_view file)
+{
+    std::string name(file);
+    if (wave::within_bounds(name)) page_wave(name.c_str());
+}
 
 // The files a program ships with (the suite's wave files) are put here.
 std::filesystem::path program_directory() { return "/program"; }

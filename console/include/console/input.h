@@ -29,7 +29,7 @@ char read_char();
 // A word: skips white space, stops before the next white space.
 std::string read_word();
 
-// The rest of the current line, without its line break.
+// The rest of the current line, without its line break (LF, or CR LF).
 std::string read_line();
 
 // Writes the prompt and reads a number, again and again until the number is

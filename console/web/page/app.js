@@ -1,6 +1,6 @@
 // The page: the list of programs, one program run at a time in the
 // terminal, and the files kept in the browser.
-import { Audio, Bridge, columns, createTerminal, folder, rows } from './console.js';
+import { Audio, Run, columns, createTerminal, download, fetchPacked, rows } from './console.js';
 import * as storage from './storage.js';
 
 const programs = new Set(
@@ -13,18 +13,48 @@ audio.onchange = showSoundHint;
 for (const event of ['pointerdown', 'keydown'])
   document.addEventListener(event, () => audio.unlock(true), true);
 
-// A program's exit leaves the program's code by throwing Emscripten's
-// ExitStatus, which nothing catches when the program exits after a wait: it
-// is the end of a run, not an error of the page.
-window.addEventListener('unhandledrejection', event => {
-  if (event.reason?.name === 'ExitStatus') event.preventDefault();
-});
+let term = null;      // the terminal, made at the first run
+let run = null;       // the program running or last run
+let current = null;   // its name
+let restarting = false;
 
-let term = null;
-let running = false;
+function running() {
+  return run !== null && !run.ended;
+}
 
 function showSoundHint() {
-  byId('sound-hint').hidden = !running || audio.running;
+  byId('sound-hint').hidden = !running() || audio.running;
+}
+
+// The terminal's script is loaded when a program first runs: the list does
+// not wait for it.
+let terminalScript = null;
+function loadTerminal() {
+  terminalScript ??= (async () => {
+    const code = await fetchPacked('xterm.js');
+    const address = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+    await new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = address;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('the terminal could not be loaded'));
+      document.head.append(script);
+    });
+  })();
+  terminalScript.catch(() => (terminalScript = null));
+  return terminalScript;
+}
+
+// With text selected, Ctrl+C copies it and the program goes on, as at a
+// desktop terminal; with nothing selected it is the program's Ctrl-C.
+function copyKey(event) {
+  if (event.type !== 'keydown' || !event.ctrlKey || event.altKey || event.shiftKey ||
+      event.code !== 'KeyC' || !term.hasSelection()) return true;
+  const text = term.getSelection();
+  navigator.clipboard?.writeText(text).catch(() => {});
+  term.clearSelection();
+  event.preventDefault();
+  return false;
 }
 
 function showList() {
@@ -32,61 +62,104 @@ function showList() {
   listFiles();
 }
 
-async function run(name) {
-  running = true;
+// The program shown, its terminal replaced by its loading line until its
+// first text.
+async function start(name) {
+  leave();
+  current = name;
   byId('notice').hidden = true;
   byId('choose').hidden = true;
   byId('status').hidden = true;
   byId('run').hidden = false;
-  showSoundHint();
+  byId('program-name').textContent = name;
+  document.title = `${name} · ${pageTitle}`;
+  byId('loading').textContent = `Loading ${name}…`;
+  byId('loading').hidden = false;
+  byId('terminal').classList.add('waiting');
+  audio.unlock();
+  // The program, its worker and the terminal all on their way at once.
+  download(name).catch(() => {});
+  const worker = new Worker('worker.js');
+  try {
+    await loadTerminal();
+  } catch (error) {
+    worker.terminate();
+    return ended(`the program could not start: ${error.message}`);
+  }
+  if (current !== name || running()) return worker.terminate();
   if (!term) {
     term = createTerminal(byId('terminal'));
-    term.onTitleChange(title => (document.title = title));
+    term.onTitleChange(title => (document.title = title || pageTitle));
+    term.attachCustomKeyEventHandler(copyKey);
   }
   // Each program starts on a terminal as it was at the page's start.
   term.resize(columns, rows);
   term.reset();
+  term.fitToPage();
   term.focus();
-  audio.unlock();
-
-  const bridge = new Bridge(term, audio);
-  let ended = false;
-  const end = async line => {
-    if (ended) return;
-    ended = true;
-    bridge.close();
-    if (bridge.module?.FS) await bridge.saveFiles();
-    running = false;
-    document.title = pageTitle;
-    showSoundHint();
-    byId('status').textContent = line;
-    byId('status').hidden = false;
-    showList();
-  };
-
-  try {
-    // Without the browser's storage a program still runs, on an empty folder.
-    const records = await storage.all().catch(() => []);
-    const { default: createProgram } = await import(`./programs/${name}.js`);
-    const module = {
-      page: bridge,
-      // The program's .wasm, and its .data where it ships files, lie beside it.
-      locateFile: file => `programs/${file}`,
-      preRun: [m => {
-        const write = byte => bridge.writeByte(byte);
-        m.FS.init(() => null, write, write);
-        storage.writeInto(m.FS, folder, records);
-        m.FS.chdir(folder);
-      }],
-      onExit: status => end(`exit status ${status}`),
-      onAbort: what => end(`the program stopped: ${what}`),
-    };
-    bridge.module = module;
-    await createProgram(module);
-  } catch (error) {
-    if (!ended) end(`the program could not start: ${error}`);
-  }
+  run = new Run(name, term, audio, {
+    worker,
+    onfirsttext: () => {
+      byId('loading').hidden = true;
+      byId('terminal').classList.remove('waiting');
+      term.fitToPage();
+      term.focus();
+    },
+    onend: line => ended(line),
+  });
+  showSoundHint();
 }
+
+function ended(line) {
+  byId('loading').hidden = true;
+  byId('terminal').classList.remove('waiting');
+  document.title = pageTitle;
+  showSoundHint();
+  byId('status').textContent = line;
+  byId('status').hidden = false;
+  if (restarting) {
+    restarting = false;
+    start(current);
+    return;
+  }
+  showList();
+}
+
+// The page leaves the program running: it ends as at Ctrl-C, keeping what
+// it saved, and nothing more of it is shown or heard.
+function leave() {
+  if (running()) {
+    run.onend = () => listFiles();
+    run.silence();
+    run.interrupt();
+  }
+  run = null;
+}
+
+byId('stop').addEventListener('click', () => {
+  if (running()) run.interrupt();
+  term?.focus();
+});
+
+byId('restart').addEventListener('click', () => {
+  if (running()) {
+    restarting = true;
+    run.interrupt();
+  } else if (current) {
+    start(current);
+  }
+});
+
+// The list, one click away; the browser's Back returns to it as well.
+byId('to-list').addEventListener('click', event => {
+  event.preventDefault();
+  if (history.state?.fromList) {
+    history.back();
+  } else {
+    history.pushState(null, '', './');
+    route();
+  }
+});
 
 // Files: listed with their sizes, each to download or delete; uploads are
 // stored under their own names, replacing a file of the same name.
@@ -99,7 +172,7 @@ async function listFiles() {
   try {
     records = await storage.all();
   } catch (error) {
-    fileMessage(`This browser keeps no files for the page: ${error}`);
+    fileMessage(`The files could not be read: ${error.message ?? error}`);
   }
   if (mine !== listing) return;
   for (const address of downloads) URL.revokeObjectURL(address);
@@ -130,6 +203,11 @@ async function listFiles() {
   }
 }
 
+// What another tab of the site saves shows here too.
+storage.onchange(() => {
+  if (!byId('choose').hidden) listFiles();
+});
+
 function fileMessage(text) {
   byId('file-message').textContent = text;
   byId('file-message').hidden = !text;
@@ -155,23 +233,34 @@ byId('upload').addEventListener('change', async event => {
 // the click allowed; its address is the one that opens it directly.
 byId('programs').addEventListener('click', event => {
   const link = event.target.closest('a');
-  if (!link || running) return;
+  if (!link) return;
   event.preventDefault();
-  const name = link.closest('li').dataset.program;
-  history.pushState(null, '', `?program=${name}`);
-  run(name);
+  history.pushState({ fromList: true }, '', link.getAttribute('href'));
+  route();
 });
 
-// Back and forward: the page as the address says, afresh.
-window.addEventListener('popstate', () => location.reload());
-
-const wanted = new URLSearchParams(location.search).get('program');
-if (programs.has(wanted)) {
-  run(wanted);
-} else {
-  if (wanted !== null) {
-    byId('notice').textContent = `There is no program "${wanted}" here: pick one from the list.`;
-    byId('notice').hidden = false;
+// The page as the address says: a program, or the list.
+function route() {
+  const wanted = new URLSearchParams(location.search).get('program');
+  if (programs.has(wanted)) {
+    if (wanted !== current || !running()) start(wanted);
+    return;
   }
+  leave();
+  current = null;
+  byId('run').hidden = true;
+  document.title = pageTitle;
+  showSoundHint();
+  byId('notice').hidden = wanted === null;
+  if (wanted !== null)
+    byId('notice').textContent = `There is no program "${wanted}" here: pick one from the list.`;
   showList();
+  // The terminal is fetched while the visitor chooses.
+  setTimeout(() => loadTerminal().catch(() => {}), 0);
 }
+
+// One plain line where the browser keeps no files for the page.
+storage.persistent().then(kept => (byId('no-storage').hidden = kept));
+
+window.addEventListener('popstate', route);
+route();
