@@ -46,13 +46,18 @@ def measured_ms(build, name, stdin, env):
     return (time.monotonic() - start) * 1000
 
 
-def main():
+def table_arguments(description):
+    """--build DIR, --runs N and the names of the table's programs to run."""
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--build", default=os.path.join(root, "build"))
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("names", nargs="*", help="programs of the table (default: all)")
-    args = parser.parse_args()
+    return parser.parse_args()
+
+
+def main():
+    args = table_arguments(__doc__.splitlines()[0])
 
     clock = os.path.join(args.build, "tests", "libsuite_fixed_time.so")
     rows = [row for row in TABLE if not args.names or row[0] in args.names]

@@ -504,9 +504,15 @@ TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
                               {"color:2f", "cls", "attr:12", "title:Heart", "width:63", "say:x"});
     ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.wait_exit(), 0);
+    // The colours of the whole window before anything was written fill the
+    // window below the cursor.
     EXPECT_EQ(session.output(),
-              "\x1b[97;42m\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
+              "\x1b[97;42m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
               "done\r\n\x1b[0m\x1b[23;0t");
+    // Held to the end, then written in one piece inside synchronized output.
+    EXPECT_EQ(session.raw_output(),
+              "\x1b[?2026h\x1b[97;42m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07"
+              "\x1b[8;;63tx\r\ndone\r\n\x1b[?2026l\x1b[0m\x1b[23;0t");
 }
 
 TEST_F(TerminalConsole, NothingButTextWhenOutputIsAFileEvenOnATerminal)
@@ -580,6 +586,39 @@ TEST_F(TerminalConsole, CtrlCAtAKeyWaitEndsTheProgram)
     EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
     EXPECT_EQ(session.output().find("after"), std::string::npos);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
+}
+
+// A write to standard output that fails ends the program at its next
+// operation, or at its end, with status 74 and one line on standard error,
+// instead of running on as if all were shown.
+TEST(StandardOutput, AWriteThatFailsEndsTheProgramWithStatus74)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "a Windows program sees no /dev/full";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        std::string program, input;
+    } cases[] = {
+        {"spreadcalc", "\n"}, {"tallyscan", "12\n\n"},
+        {"pulsemon", "8\n"},  {"wheelbet", "9\n"},  // before its rules' 12 seconds
+        {"loandesk", "x4\n"},
+    };
+    suite::Options options;
+    options.stdout_to = "/dev/full";
+    options.timeout = std::chrono::seconds(6);
+    for (const auto& c : cases) {
+        for (bool terminal_build : {false, true}) {
+            SCOPED_TRACE(c.program + (terminal_build ? " (terminal build)" : " (recording)"));
+            auto t = terminal_build ? suite::run_terminal(c.program, c.input, options)
+                                    : suite::run(c.program, c.input, options);
+            ASSERT_TRUE(suite::finished(t));
+            EXPECT_EQ(t.status, 74);
+            EXPECT_EQ(t.errors, "cannot write to standard output: No space left on device\n");
+        }
+    }
+    // A program that waits stops at the wait.
+    auto t = suite::run_with(terminal_probe, {"say:text", "sleep:20000"}, "", options);
+    ASSERT_TRUE(suite::finished(t));
+    EXPECT_EQ(t.status, 74);
 }
 
 // Whether a running process ignores a signal, as the system shows it.

@@ -357,7 +357,7 @@ TEST(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
         ASSERT_TRUE(session.wait_for("ready\r\n" + c.typed));
         session.send(c.key);
         EXPECT_EQ(session.wait_exit(), 128 + c.sig);
-        EXPECT_EQ(session.output(), "\x1b[93;44mready\r\n" + c.shown);
+        EXPECT_EQ(session.output(), "\x1b[93;44m\x1b[Jready\r\n" + c.shown);
         EXPECT_TRUE(line_mode_with_echo(session.modes()));
     }
 }
@@ -380,7 +380,7 @@ TEST(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
 {
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     const std::vector<std::string> shown = {"color:1E", "title:T", "say:ready"};
-    const std::string before = "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07ready\r\n";
+    const std::string before = "\x1b[93;44m\x1b[J\x1b[22;0t\x1b]0;T\x07ready\r\n";
     const std::string restored = "\x1b[0m\x1b[23;0t";
     for (int sig :
          {SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGTERM, SIGHUP, SIGSEGV, SIGBUS,
@@ -419,7 +419,7 @@ TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
     session.send(ctrl_z);
     ASSERT_TRUE(session.wait_for_stop()) << session.output();
     EXPECT_TRUE(line_mode_with_echo(session.modes())) << "modes not restored before the stop";
-    const std::string before = "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07ready\r\n";
+    const std::string before = "\x1b[93;44m\x1b[J\x1b[22;0t\x1b]0;T\x07ready\r\n";
     EXPECT_TRUE(session.wait_for(before + "\x1b[0m\x1b[23;0t^Z\r\n")) << session.output();
 
     session.resume();
@@ -428,7 +428,7 @@ TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
     EXPECT_EQ(session.wait_exit(), 0);
     EXPECT_EQ(session.output(), before + "\x1b[0m\x1b[23;0t^Z\r\n" +
                                     "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07" +
-                                    "key 113\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
+                                    "\rkey 113\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
 }
 
 // A long title comes back whole, and so does a stop that another thread takes.
@@ -444,10 +444,12 @@ TEST(TerminalSignals, AfterAStopTheProgramsTitleAndColoursComeBackWhole)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         std::vector<std::string> ops = {"color:1E", "title:" + c.title, "say:ready", "key"};
-        if (c.stops_itself) ops.insert(ops.end() - 1, "stop-elsewhere");
+        // After a wait, so that what it held is shown before the stop.
+        if (c.stops_itself) ops.insert(ops.end() - 1, {"sleep:0", "stop-elsewhere"});
         suite::PtySession session(CONSOLE_PROBE, ops);
         const std::string shown = "\x1b[93;44m\x1b[22;0t\x1b]0;" + c.title + "\x07";
-        ASSERT_TRUE(session.wait_for(shown + "ready\r\n")) << session.output();
+        const std::string first = "\x1b[93;44m\x1b[J\x1b[22;0t\x1b]0;" + c.title + "\x07";
+        ASSERT_TRUE(session.wait_for(first + "ready\r\n")) << session.output();
         if (!c.stops_itself) session.send(ctrl_z);
         ASSERT_TRUE(session.wait_for_stop()) << session.output();
         EXPECT_TRUE(line_mode_with_echo(session.modes())) << "modes not restored before the stop";
@@ -456,8 +458,13 @@ TEST(TerminalSignals, AfterAStopTheProgramsTitleAndColoursComeBackWhole)
         session.send("q");
         EXPECT_EQ(session.wait_exit(), 0);
         const std::string restored = "\x1b[0m\x1b[23;0t";
-        EXPECT_EQ(session.output(), shown + "ready\r\n" + restored + "^Z\r\n" + shown +
-                                        "key 113\r\ndone\r\n" + restored);
+        // A stop at the key wait draws its prompt's row again (here empty);
+        // the stop sent from another thread may land there too.
+        std::string output = session.output();
+        auto redrawn = output.find(shown + "\rkey 113");
+        if (c.stops_itself && redrawn != std::string::npos) output.erase(redrawn + shown.size(), 1);
+        EXPECT_EQ(output, first + "ready\r\n" + restored + "^Z\r\n" + shown +
+                              (c.stops_itself ? "" : "\r") + "key 113\r\ndone\r\n" + restored);
     }
 }
 

@@ -273,9 +273,10 @@ TEST(TerminalWithoutSequences, AnAnsiDescriptionStillGetsThemAll)
     file_description(dir.path(), "ansiterm", description({{clear_screen, ansi_clear}}));
     Screen run = on_terminal({{"TERM", "ansiterm"}, {"TERMINFO", dir.path()}});
     EXPECT_TRUE(run.key_read_raw);
-    EXPECT_EQ(run.output,
-              "\x1b[93;44m\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63ttext\r\n"
-              "key 107\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
+    EXPECT_EQ(
+        run.output,
+        "\x1b[93;44m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63ttext\r\n"
+        "key 107\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
     EXPECT_EQ(run.status, 0);
 }
 

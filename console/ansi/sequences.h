@@ -16,6 +16,15 @@ inline constexpr std::string_view reset = "\x1b[0m";
 inline constexpr std::string_view clear = "\x1b[2J\x1b[H";
 inline constexpr std::string_view save_title = "\x1b[22;0t";
 inline constexpr std::string_view restore_title = "\x1b[23;0t";
+// What is written between these two is shown at once, by a terminal that
+// takes them; others ignore them.
+inline constexpr std::string_view begin_synchronized = "\x1b[?2026h";
+inline constexpr std::string_view end_synchronized = "\x1b[?2026l";
+// Erases from the cursor to the end of the window.
+inline constexpr std::string_view erase_below = "\x1b[J";
+// Automatic wrapping after the last column.
+inline constexpr std::string_view wrap_off = "\x1b[?7l";
+inline constexpr std::string_view wrap_on = "\x1b[?7h";
 
 std::string title_sequence(std::string_view title);
 std::string width_sequence(int columns);

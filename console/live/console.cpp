@@ -12,6 +12,11 @@
 // there is no screen to keep clean: the terminal keeps its own line mode and
 // leaves it only for a key read. Whatever output is a terminal gets the
 // programs' text through the control filter.
+//
+// What goes to a terminal is held and shown in one piece at each wait, key
+// read and line read, and at the end: a frame, its clear included, is never
+// seen half drawn. A program's flush in the middle of a line (a prompt, a "please
+// wait" before a long count) shows it at once too.
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -22,6 +27,7 @@
 
 #include "common/input_character.h"
 #include "common/prepare_line_input.h"
+#include "common/standard_output.h"
 #include "live/output_filter.h"
 #include "live/platform.h"
 #include "live/terminal_input.h"
@@ -31,20 +37,69 @@ namespace {
 
 bool holds_keyboard() { return platform::input_is_terminal() && platform::output_is_terminal(); }
 
+// The programs' text on its way to the terminal, held by the platform.
+class terminal_text : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        if (n > 0) {
+            platform::write(std::string_view(s, static_cast<std::size_t>(n)));
+            line_open_ = s[n - 1] != '\n';
+            unflushed_ = true;
+        }
+        return n;
+    }
+    // A flush at the end of a line waits for the frame's end; one in the
+    // middle of a line is meant to be seen now.
+    int sync() override
+    {
+        if (line_open_ && unflushed_) show_now();
+        unflushed_ = false;
+        return 0;
+    }
+
+private:
+    static void show_now()
+    {
+        if (int error = platform::flush()) output_failed(error);
+    }
+    bool line_open_ = false;
+    bool unflushed_ = false;  // text written since the last flush
+};
+
 // The stream buffers standard input and output had before the terminal's
 // took their place, and the filter of the text shown; all kept to the end.
 std::streambuf* original_input = nullptr;
 std::streambuf* original_output = nullptr;
 control_filter* shown_text = nullptr;
 
+// What is held is shown; an output that fails ends the program.
+void show()
+{
+    std::cout.flush();
+    int error = platform::output_is_terminal() ? platform::flush() : standard_output_error();
+    if (error) output_failed(error);
+}
+
 void restore_at_exit()
 {
     std::cout.flush();
     if (shown_text) shown_text->finish();
+    int error = platform::output_is_terminal() ? platform::flush() : 0;
     if (original_output) std::cout.rdbuf(original_output);
     if (original_input) std::cin.rdbuf(original_input);
-    std::cout.flush();
+    if (!error) error = standard_output_error();
     platform::restore();
+    if (error) {
+        report_output_failure(error);
+        std::_Exit(output_failed_status);
+    }
 }
 
 // Every operation starts here. The platform starts once: with the program,
@@ -54,7 +109,8 @@ void ready()
     static const bool started = [] {
         platform::start();
         if (platform::output_is_terminal()) {
-            static control_filter filter(std::cout.rdbuf());
+            static terminal_text terminal;
+            static control_filter filter(&terminal);
             shown_text = &filter;
             original_output = std::cout.rdbuf(&filter);
         }
@@ -68,6 +124,7 @@ void ready()
     }();
     (void)started;
     std::cout.flush();
+    if (!platform::output_is_terminal()) check_standard_output();
 }
 
 // The console starts with the program, before main: the keyboard is held and
@@ -98,8 +155,14 @@ void wait_until(steady::time_point deadline)
 
 }  // namespace
 
-void prepare_line_input() { ready(); }
+void prepare_line_input()
+{
+    ready();
+    show();
+}
 
+// Held with the screen that follows it: what it hides was never seen, and
+// the frame after it goes out in the same write.
 void clear_screen()
 {
     ready();
@@ -118,7 +181,7 @@ void set_console_colors(std::string_view code)
 {
     ready();
     auto chosen = parse_color_code(code);
-    if (chosen && platform::output_is_terminal()) platform::set_colours(*chosen);
+    if (chosen && platform::output_is_terminal()) platform::set_window_colours(*chosen);
 }
 
 void set_text_attribute(int attribute)
@@ -160,6 +223,7 @@ void beep(int frequency_hz, int duration_ms)
 {
     auto deadline = next_deadline(duration_ms);
     ready();
+    show();
     if (frequency_hz > 0 && duration_ms > 0) platform::start_tone(frequency_hz, duration_ms);
     wait_until(deadline);
 }
@@ -168,12 +232,14 @@ void sleep_ms(int ms)
 {
     auto deadline = next_deadline(ms);
     ready();
+    show();
     wait_until(deadline);
 }
 
 int read_key()
 {
     ready();
+    show();
     if (!platform::input_is_terminal()) return next_input_character();
     if (!holds_keyboard()) platform::raw_mode();
     int code = next_key().code;

@@ -1,39 +1,9 @@
 #include "live/line_editor.h"
 
+#include "live/character_width.h"
+
 namespace console {
 namespace {
-
-struct code_range {
-    int first, last;
-};
-
-// Combining marks, and the characters that take no column of their own.
-constexpr code_range zero_width[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
-    {0x200B, 0x200F}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F},
-};
-
-// The wide characters: East Asian scripts, full-width forms and emoji.
-constexpr code_range double_width[] = {
-    {0x1100, 0x115F}, {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF}, {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},
-    {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
-};
-
-template <std::size_t N>
-bool within(int code, const code_range (&ranges)[N])
-{
-    for (const auto& r : ranges)
-        if (code >= r.first && code <= r.last) return true;
-    return false;
-}
-
-// Columns a character takes on the screen.
-int columns(int code)
-{
-    if (within(code, zero_width)) return 0;
-    return within(code, double_width) ? 2 : 1;
-}
 
 // Whether the key types a character into the line: no control (C0, DEL, C1)
 // and no special key.
@@ -67,7 +37,7 @@ line_editor::result line_editor::press(const keyboard::key& k)
     // erasing it knows its width wherever the line began.
     case '\t': type(k.bytes, " ", 1); break;
     default:
-        if (is_character(k.code)) type(k.bytes, k.bytes, columns(k.code));
+        if (is_character(k.code)) type(k.bytes, k.bytes, character_width(k.code));
     }
     return result::editing;
 }
@@ -75,7 +45,8 @@ line_editor::result line_editor::press(const keyboard::key& k)
 void line_editor::type(const std::string& bytes, const std::string& shown, int columns)
 {
     line_ += bytes;
-    typed_.push_back({bytes.size(), columns});
+    shown_ += shown;
+    typed_.push_back({bytes.size(), shown.size(), columns});
     echo += shown;
 }
 
@@ -87,6 +58,7 @@ void line_editor::erase_character()
         character last = typed_.back();
         typed_.pop_back();
         line_.resize(line_.size() - last.bytes);
+        shown_.resize(shown_.size() - last.shown_bytes);
         cleared += last.columns;
         if (last.columns > 0) break;
     }
@@ -99,6 +71,7 @@ void line_editor::erase_line()
     for (const auto& c : typed_) cleared += c.columns;
     typed_.clear();
     line_.clear();
+    shown_.clear();
     clear_columns(cleared);
 }
 
@@ -108,6 +81,7 @@ void line_editor::clear_columns(int columns)
 {
     std::string back(static_cast<std::size_t>(columns), '\b');
     echo += back + std::string(back.size(), ' ') + back;
+    erased += columns;
 }
 
 }  // namespace console

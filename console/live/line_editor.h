@@ -18,7 +18,8 @@ namespace console {
 // the last whole character (a wide one from two columns), Ctrl-U and Esc the
 // whole line; Enter ends the line; Ctrl-D on an empty line ends the input.
 // A key that types no character (an arrow, a function key, a control) does
-// nothing. Everything is shown in the order typed, from where the line began.
+// nothing. Everything is shown in the order typed, from where the line began;
+// after an erasure the caller may instead draw the line again from there.
 class line_editor {
 public:
     enum class result { editing, entered, ended };
@@ -29,12 +30,17 @@ public:
     // The line so far, as typed, without its Enter.
     const std::string& line() const { return line_; }
 
-    // What to write to the screen for the keys pressed; the caller empties it.
+    // What the screen shows of the line, a tab as one blank.
+    const std::string& shown() const { return shown_; }
+
+    // What to write to the screen for the keys pressed, and how many columns
+    // of the line the keys erased; the caller empties both.
     std::string echo;
+    int erased = 0;
 
 private:
     struct character {
-        std::size_t bytes;
+        std::size_t bytes, shown_bytes;
         int columns;
     };
     void type(const std::string& bytes, const std::string& shown, int columns);
@@ -42,7 +48,7 @@ private:
     void erase_line();
     void clear_columns(int columns);
 
-    std::string line_;
+    std::string line_, shown_;
     std::vector<character> typed_;
 };
 

@@ -3,8 +3,9 @@
 // The portable core (console.cpp) gives the programs every console operation
 // over these calls; each platform folder (posix/, windows/, web/)
 // implements them once, in its platform.cpp, with its own terminal, signals
-// and sound. The core flushes the program's text before every call that
-// writes or waits, so the platform may write straight to the terminal.
+// and sound. The program's text and the platform's own effects reach the
+// terminal in the order they were made; the platform may hold them until the
+// core flushes, which it does at every wait and read, and at the end.
 #pragma once
 
 #include <chrono>
@@ -24,18 +25,23 @@ void start();
 bool input_is_terminal();
 bool output_is_terminal();
 
-// Writes bytes to the terminal at once.
+// Bytes for the terminal, shown at the next flush at the latest.
 void write(std::string_view bytes);
+// Shows at once, in one piece, everything written; the error number where
+// the terminal could not be written, else 0.
+int flush();
 
 // Raw mode: keys reach read_byte as typed, unechoed; Ctrl-C still interrupts.
 void raw_mode();
 // The terminal's own modes again, as found: it echoes and edits lines itself.
 void line_mode();
 
-// What read_byte gives when it has no byte.
-inline constexpr int no_more_input = -1, no_byte_yet = -2;
+// What read_byte gives when it has no byte; `resumed` when the program was
+// stopped and continued while it waited.
+inline constexpr int no_more_input = -1, no_byte_yet = -2, resumed = -3;
 
-// One byte typed at the terminal (in raw mode), waiting at most `within`.
+// One byte typed at the terminal (in raw mode), waiting at most `within`;
+// what is held is shown before it waits.
 int read_byte(std::optional<std::chrono::milliseconds> within);
 
 // Undoes every change made to the terminal; safe to run twice.
@@ -47,8 +53,19 @@ void sleep_until(std::chrono::steady_clock::time_point deadline);
 void clear();
 // Colours of text written from now on, and of the window at the next clear.
 void set_colours(colours c);
+// Colours of the whole window, and of text written from now on: every cell
+// takes them, as far as the platform can tell what the window shows.
+void set_window_colours(colours c);
 void set_title(std::string_view title);
 void request_width(int columns);
+
+// The line editor's line on the screen: it begins where the cursor is now;
+// after an erasure it shows `shown`, `erased` columns shorter, which `plain`
+// (Backspace and blanks) erases where the platform cannot place the line;
+// after a stop and `fg` the prompt's row and `shown` are drawn again.
+void begin_line();
+void show_line(std::string_view shown, std::string_view plain, int erased);
+void show_line_again(std::string_view shown);
 
 // Starts a tone and returns at once; the core waits out its duration.
 void start_tone(int frequency_hz, int duration_ms);

@@ -14,13 +14,20 @@ namespace {
 // slow connection, short enough that a lone Esc still answers at once.
 constexpr std::chrono::milliseconds key_lag{100};
 
+// The line being typed, drawn again when the program continues after a stop.
+const line_editor* editing = nullptr;
+
 // The terminal's keyboard, holding the byte looked at but not taken yet.
 class terminal_keyboard final : public keyboard::byte_source {
 public:
     int peek(bool briefly) override
     {
-        if (pending_ < 0)
+        if (pending_ >= 0) return pending_;
+        pending_ = platform::read_byte(briefly ? std::optional(key_lag) : std::nullopt);
+        while (pending_ == platform::resumed) {
+            platform::show_line_again(editing ? std::string_view(editing->shown()) : "");
             pending_ = platform::read_byte(briefly ? std::optional(key_lag) : std::nullopt);
+        }
         return pending_;
     }
     void take() override { pending_ = -1; }
@@ -29,12 +36,19 @@ private:
     int pending_ = -1;
 };
 
-}  // namespace
-
-keyboard::key next_key()
+keyboard::key typed_key()
 {
     static terminal_keyboard keys;
     return keyboard::read_key(keys);
+}
+
+}  // namespace
+
+// The prompt before a key read is drawn again after a stop, too.
+keyboard::key next_key()
+{
+    platform::begin_line();
+    return typed_key();
 }
 
 edited_input::int_type edited_input::underflow()
@@ -42,13 +56,20 @@ edited_input::int_type edited_input::underflow()
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (ended_) return traits_type::eof();
     std::cout.flush();  // the prompt stands before what is typed
+    platform::begin_line();
     line_editor editor;
+    editing = &editor;
     line_editor::result result;
     do {
-        result = editor.press(next_key());
-        platform::write(editor.echo);
+        result = editor.press(typed_key());
+        if (editor.erased > 0)
+            platform::show_line(editor.shown(), editor.echo, editor.erased);
+        else
+            platform::write(editor.echo);
         editor.echo.clear();
+        editor.erased = 0;
     } while (result == line_editor::result::editing);
+    editing = nullptr;
     if (result == line_editor::result::ended) {
         ended_ = true;
         return traits_type::eof();

@@ -9,10 +9,16 @@
 //
 // A handler may run on any thread (SDL plays sound on threads of its own):
 // what it reads is atomic or kept whole in a slot no one writes meanwhile.
+//
+// What the program shows is held (ansi/terminal_output.h) and written in one
+// piece at each flush. A line wider than the window the program asked for is
+// cut at the window's edge: wrapping is off while the window stays narrower,
+// and comes back with everything else the program changed.
 #include "live/platform.h"
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +29,8 @@
 #include <thread>
 
 #include "ansi/sequences.h"
+#include "ansi/terminal_output.h"
+#include "common/standard_output.h"
 #include "posix/terminfo.h"
 #include "sound/sound.h"
 
@@ -42,6 +50,21 @@ std::atomic<bool> colours_changed{false};
 std::atomic<bool> title_saved{false};
 std::atomic<bool> modes_saved{false};
 std::atomic<bool> raw{false};
+std::atomic<bool> wrapping_off{false};
+
+// Set by the handlers, taken by the program: the window changed size; the
+// program was stopped and continued (for the screen, and for a key read).
+std::atomic<bool> window_changed{false};
+std::atomic<bool> continued_screen{false};
+std::atomic<bool> continued_reader{false};
+
+// Made at its first use: the console starts before main, maybe before this
+// file's globals are.
+ansi::terminal_output& screen()
+{
+    static ansi::terminal_output output;
+    return output;
+}
 
 // The terminal's modes as found, kept so that a handler on any thread reads
 // them whole: written into the slot not in use, then switched to.
@@ -100,13 +123,16 @@ kept_sequence colours_shown, title_shown;
 // the one the stop handler runs on.
 pthread_t main_thread;
 
-void write_raw(std::string_view s)
+// The error number where the bytes could not all be written, else 0.
+int write_raw(std::string_view s)
 {
     while (!s.empty()) {
         ssize_t n = ::write(STDOUT_FILENO, s.data(), s.size());
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
         s.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
 }
 
 // No line editing and no echo: the library reads every byte as it comes and
@@ -125,8 +151,17 @@ termios raw_modes()
 void undo_changes()
 {
     if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &original_modes.kept());
-    if (colours_changed) write_raw(ansi::reset);
-    if (title_saved) write_raw(ansi::restore_title);
+    char bytes[32];  // one write for the three
+    std::size_t size = 0;
+    auto add = [&](std::string_view s) {
+        if (size + s.size() > sizeof bytes) return;
+        s.copy(bytes + size, s.size());
+        size += s.size();
+    };
+    if (colours_changed) add(ansi::reset);
+    if (title_saved) add(ansi::restore_title);
+    if (wrapping_off) add(ansi::wrap_on);
+    write_raw(std::string_view(bytes, size));
 }
 
 // Safe to run twice.
@@ -136,6 +171,7 @@ void restore_terminal()
     raw = false;
     colours_changed = false;
     title_saved = false;
+    wrapping_off = false;
 }
 
 // The terminal did not echo a signal's key while the program held the
@@ -205,7 +241,39 @@ extern "C" void stop_with_terminal_restored(int)
         write_raw(ansi::save_title);
         write_raw(title_shown.kept());
     }
+    if (wrapping_off) write_raw(ansi::wrap_off);
+    continued_screen = true;
+    continued_reader = true;
     errno = saved_errno;
+}
+
+extern "C" void note_window_change(int) { window_changed = true; }
+
+std::optional<ansi::window_size> window_size()
+{
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return std::nullopt;
+    return ansi::window_size{size.ws_row, size.ws_col};
+}
+
+// Whether the terminal's output processing makes a line feed return to the
+// first column too.
+bool newline_returns()
+{
+    termios modes{};
+    return tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_oflag & OPOST) &&
+           (modes.c_oflag & ONLCR);
+}
+
+// What the handlers noted, taken before the screen is written to.
+void take_changes()
+{
+    if (window_changed.exchange(false))
+        screen().resized(takes_sequences ? window_size() : std::nullopt);
+    // The shell wrote while the program was stopped.
+    if (continued_screen.exchange(false)) screen().forget();
+    if (screen().wrapping_off()) wrapping_off = true;
 }
 
 // Every signal whose default action ends the program, but SIGXFSZ, which the
@@ -253,6 +321,7 @@ void handle_signals()
         install_where_default(sig, restore_and_reraise);
 #endif
     install_where_default(SIGTSTP, stop_with_terminal_restored);
+    if (output_terminal) install(SIGWINCH, note_window_change);
 }
 
 }  // namespace
@@ -262,13 +331,28 @@ void start()
     output_terminal = isatty(STDOUT_FILENO) == 1;
     input_terminal = isatty(STDIN_FILENO) == 1;
     takes_sequences = output_terminal && terminfo::terminal_takes_sequences();
+    if (output_terminal)
+        screen().start(takes_sequences ? window_size() : std::nullopt, newline_returns());
     if (output_terminal || input_terminal) handle_signals();
 }
 
 bool input_is_terminal() { return input_terminal; }
 bool output_is_terminal() { return output_terminal; }
 
-void write(std::string_view bytes) { write_raw(bytes); }
+void write(std::string_view bytes)
+{
+    take_changes();
+    screen().add(bytes);
+}
+
+int flush()
+{
+    if (!output_terminal) return 0;
+    take_changes();
+    int error = write_raw(screen().take());
+    if (!screen().wrapping_off() && !error) wrapping_off = false;
+    return error;
+}
 
 void restore() { restore_terminal(); }
 
@@ -293,16 +377,27 @@ void line_mode()
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes.kept());
 }
 
+// A byte already typed is taken at once; before waiting for one, what is
+// held is shown. A stop and `fg` during the wait end it with `resumed`.
 int read_byte(std::optional<std::chrono::milliseconds> within)
 {
     for (;;) {
-        if (within) {
-            pollfd fd{STDIN_FILENO, POLLIN, 0};
-            int ready = ::poll(&fd, 1, static_cast<int>(within->count()));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready < 0) return no_more_input;  // a read now could wait for ever
-            if (ready == 0) return no_byte_yet;
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        int ready = ::poll(&fd, 1, 0);
+        bool cannot_poll = ready < 0 && errno != EINTR;
+        if (ready == 0 || cannot_poll) {
+            if (int error = flush()) output_failed(error);
+            if (within || !cannot_poll)
+                ready = ::poll(&fd, 1, within ? static_cast<int>(within->count()) : -1);
+            else
+                ready = 1;  // the read itself waits
         }
+        if (ready < 0 && errno == EINTR) {
+            if (continued_reader.exchange(false)) return resumed;
+            continue;
+        }
+        if (ready < 0) return no_more_input;  // a read now could wait for ever
+        if (ready == 0) return no_byte_yet;
         unsigned char byte;
         ssize_t n = ::read(STDIN_FILENO, &byte, 1);
         if (n == 1) return byte;
@@ -320,7 +415,7 @@ void sleep_until(std::chrono::steady_clock::time_point deadline)
 // colour, title or width: the text alone.
 void clear()
 {
-    if (takes_sequences) write_raw(ansi::clear);
+    if (takes_sequences) write(ansi::clear);
 }
 
 void set_colours(colours c)
@@ -329,7 +424,17 @@ void set_colours(colours c)
     std::string sequence = ansi::colour_sequence(c);
     colours_shown.keep(sequence);
     colours_changed = true;
-    write_raw(sequence);
+    write(sequence);
+}
+
+void set_window_colours(colours c)
+{
+    if (!takes_sequences) return;
+    std::string sequence = ansi::colour_sequence(c);
+    colours_shown.keep(sequence);
+    colours_changed = true;
+    take_changes();
+    screen().window_colours(sequence);
 }
 
 void set_title(std::string_view title)
@@ -337,16 +442,38 @@ void set_title(std::string_view title)
     if (!takes_sequences) return;
     if (!title_saved) {
         title_saved = true;
-        write_raw(ansi::save_title);
+        write(ansi::save_title);
     }
     std::string sequence = ansi::title_sequence(title);
     title_shown.keep(sequence);
-    write_raw(sequence);
+    write(sequence);
 }
 
 void request_width(int columns)
 {
-    if (takes_sequences) write_raw(ansi::width_sequence(columns));
+    if (!takes_sequences) return;
+    take_changes();
+    screen().want_columns(columns);
+    if (screen().wrapping_off()) wrapping_off = true;
+}
+
+void begin_line()
+{
+    continued_reader = false;  // a stop before the read has nothing of it to draw again
+    take_changes();
+    screen().begin_line();
+}
+
+void show_line(std::string_view shown, std::string_view plain, int erased)
+{
+    take_changes();
+    screen().show_line(shown, plain, erased);
+}
+
+void show_line_again(std::string_view shown)
+{
+    take_changes();
+    screen().show_line_again(shown);
 }
 
 void start_tone(int frequency_hz, int duration_ms) { sound::tone(frequency_hz, duration_ms); }

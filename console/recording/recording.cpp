@@ -1,6 +1,7 @@
 // Recording backend: performs no console effect. Each operation writes its
 // marker into standard output, in line with the program's text, and returns
 // at once, so tests see what a person would see and hear, in order.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -8,17 +9,40 @@
 
 #include "common/input_character.h"
 #include "common/prepare_line_input.h"
+#include "common/standard_output.h"
 
 namespace console {
 namespace {
 
 constexpr std::string_view open_mark = "\u27E6", close_mark = "\u27E7";
 
-void marker(std::string_view name) { std::cout << open_mark << name << close_mark; }
+// An output that has failed ends the program at its next operation, or at
+// its end.
+void stop_if_output_failed()
+{
+    if (std::cout.bad()) check_standard_output();
+}
+
+void check_at_exit()
+{
+    if (int error = standard_output_error()) {
+        report_output_failure(error);
+        std::_Exit(output_failed_status);
+    }
+}
+
+const bool checked_at_exit = (std::atexit(check_at_exit), true);
+
+void marker(std::string_view name)
+{
+    std::cout << open_mark << name << close_mark;
+    stop_if_output_failed();
+}
 
 void marker(std::string_view name, std::string_view args)
 {
     std::cout << open_mark << name << ' ' << args << close_mark;
+    stop_if_output_failed();
 }
 
 void marker(std::string_view name, long long a) { marker(name, std::to_string(a)); }
@@ -65,6 +89,6 @@ int read_key()
 
 void play_sound_async(std::string_view file) { marker("sound", file); }
 
-void prepare_line_input() {}
+void prepare_line_input() { stop_if_output_failed(); }
 
 }  // namespace console

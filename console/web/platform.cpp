@@ -11,14 +11,19 @@
 // come as typed and unechoed, the core's line editor shows them. Ctrl-C ends
 // the program at its next wait or read, as SIGINT would; a program busy
 // computing the page ends itself, with the same line and status.
+//
+// What the program shows is held and written in one piece at each flush,
+// over the same model of the screen as at a POSIX terminal.
 #include "live/platform.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <emscripten.h>
 
 #include "ansi/sequences.h"
+#include "ansi/terminal_output.h"
 #include "live/wave_bounds.h"
 
 namespace console::platform {
@@ -37,13 +42,27 @@ EM_JS(void, page_wave, (const char* path), { Module.page.playWave(UTF8ToString(p
 
 bool colours_changed = false;
 
-void write_raw(std::string_view s)
+// The page's terminal, as page/console.js makes it: 25 rows of 80 columns,
+// as wide as a program asks up to 1000 columns.
+constexpr int page_rows = 25, page_columns = 80, widest = 1000;
+
+// Made at its first use: the console starts before main, maybe before this
+// file's globals are.
+ansi::terminal_output& screen()
+{
+    static ansi::terminal_output output;
+    return output;
+}
+
+// The error number where the bytes could not all be written, else 0.
+int write_raw(std::string_view s)
 {
     while (!s.empty()) {
         ssize_t n = ::write(STDOUT_FILENO, s.data(), s.size());
-        if (n <= 0) return;
+        if (n <= 0) return n < 0 ? errno : EIO;
         s.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
 }
 
 // What SIGINT does at a terminal: the terminal restored, the key shown, the
@@ -62,12 +81,14 @@ double milliseconds(std::chrono::steady_clock::duration d)
 
 }  // namespace
 
-void start() {}
+void start() { screen().start(ansi::window_size{page_rows, page_columns}, true); }
 
 bool input_is_terminal() { return true; }
 bool output_is_terminal() { return true; }
 
-void write(std::string_view bytes) { write_raw(bytes); }
+void write(std::string_view bytes) { screen().add(bytes); }
+
+int flush() { return write_raw(screen().take()); }
 
 // The page's terminal echoes nothing and edits nothing by itself.
 void raw_mode() {}
@@ -78,7 +99,10 @@ void line_mode() {}
 int read_byte(std::optional<std::chrono::milliseconds> within)
 {
     int byte = page_take_byte();
-    if (byte == no_byte_yet) byte = page_wait_byte(within ? double(within->count()) : -1.0);
+    if (byte == no_byte_yet) {
+        flush();
+        byte = page_wait_byte(within ? double(within->count()) : -1.0);
+    }
     if (byte == interrupted) end_interrupted();
     return byte;
 }
@@ -96,18 +120,39 @@ void sleep_until(std::chrono::steady_clock::time_point deadline)
         if (page_sleep(milliseconds(left)) == interrupted) end_interrupted();
 }
 
-void clear() { write_raw(ansi::clear); }
+void clear() { screen().add(ansi::clear); }
 
 void set_colours(colours c)
 {
     colours_changed = true;
-    write_raw(ansi::colour_sequence(c));
+    screen().add(ansi::colour_sequence(c));
+}
+
+void set_window_colours(colours c)
+{
+    colours_changed = true;
+    screen().window_colours(ansi::colour_sequence(c));
 }
 
 // The page shows the title as its own, and takes its own back at the end.
-void set_title(std::string_view title) { write_raw(ansi::title_sequence(title)); }
+void set_title(std::string_view title) { screen().add(ansi::title_sequence(title)); }
 
-void request_width(int columns) { write_raw(ansi::width_sequence(columns)); }
+// The page grants the width at once.
+void request_width(int columns)
+{
+    screen().resized(ansi::window_size{page_rows, columns < widest ? columns : widest});
+    screen().want_columns(columns);
+}
+
+void begin_line() { screen().begin_line(); }
+
+void show_line(std::string_view shown, std::string_view plain, int erased)
+{
+    screen().show_line(shown, plain, erased);
+}
+
+// The page never stops a program.
+void show_line_again(std::string_view shown) { screen().show_line_again(shown); }
 
 void start_tone(int frequency_hz, int duration_ms) { page_tone(frequency_hz, duration_ms); }
 

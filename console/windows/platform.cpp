@@ -1,9 +1,10 @@
 // The Windows console platform: the console API for colours, clearing, the
 // title, the width and keys; Beep and PlaySound for tones and waves.
 //
-// Whether standard input and output are consoles is decided once. Text
-// reaches the console through the standard streams (streams.cpp), so the
-// colours of text follow the order in which the core writes and sets them.
+// Whether standard input and output are consoles is decided once. Text is
+// held and written to the console in one piece at each flush, and before
+// every call that changes the console, so that the colours of text follow
+// the order in which the core writes and sets them.
 // Keys come from the console's input events, as the bytes a terminal would
 // send for them, for the core's key decoder and line editor. What is changed
 // in the console is undone at exit and when Ctrl+C, Ctrl+Break or closing
@@ -14,8 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <iterator>
 #include <mmsystem.h>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -136,6 +139,11 @@ private:
 
 console_keyboard typed_keys;
 
+std::string held;  // text not yet written
+
+// Where the line being typed began.
+std::optional<COORD> line_start;
+
 }  // namespace
 
 void start()
@@ -154,18 +162,25 @@ void start()
 bool input_is_terminal() { return input_console; }
 bool output_is_terminal() { return output_console; }
 
-void write(std::string_view bytes)
+void write(std::string_view bytes) { held += bytes; }
+
+int flush()
 {
+    std::string bytes;
+    bytes.swap(held);
+    if (bytes.empty()) return 0;
     if (output_console) {
         windows::write_console(output(), bytes);
-        return;
+        return 0;
     }
-    while (!bytes.empty()) {
+    std::string_view rest(bytes);
+    while (!rest.empty()) {
         DWORD written = 0;
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-        if (!WriteFile(output(), bytes.data(), chunk, &written, nullptr) || written == 0) return;
-        bytes.remove_prefix(written);
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1 << 20));
+        if (!WriteFile(output(), rest.data(), chunk, &written, nullptr) || written == 0) return EIO;
+        rest.remove_prefix(written);
     }
+    return 0;
 }
 
 // Raw mode is the console's modes without its own line editing and echo;
@@ -191,6 +206,7 @@ int read_byte(std::optional<std::chrono::milliseconds> within)
 {
     using steady = std::chrono::steady_clock;
     auto deadline = within ? steady::now() + *within : steady::time_point::max();
+    if (typed_keys.empty()) flush();
     while (typed_keys.empty()) {
         DWORD wait = INFINITE;
         if (within) {
@@ -225,6 +241,7 @@ void sleep_until(std::chrono::steady_clock::time_point deadline)
 
 void clear()
 {
+    flush();
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(output(), &info)) return;
     DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -239,12 +256,27 @@ void clear()
 // intensity.
 void set_colours(colours c)
 {
+    flush();
     colours_changed = true;
     SetConsoleTextAttribute(output(), static_cast<WORD>(c.text | c.background << 4));
 }
 
+// Every cell of the screen buffer takes the colours and keeps its character,
+// as the interpreter's "color" does.
+void set_window_colours(colours c)
+{
+    set_colours(c);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(output(), &info)) return;
+    DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    DWORD done;
+    FillConsoleOutputAttribute(output(), static_cast<WORD>(c.text | c.background << 4), cells,
+                               COORD{0, 0}, &done);
+}
+
 void set_title(std::string_view title)
 {
+    flush();
     if (!title_saved) {
         GetConsoleTitleW(original_title, static_cast<DWORD>(std::size(original_title)));
         title_saved = true;
@@ -256,6 +288,7 @@ void set_title(std::string_view title)
 // its buffer nor than the screen allows, so a narrower window comes first.
 void request_width(int columns)
 {
+    flush();
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(output(), &info)) return;
     SHORT width = static_cast<SHORT>(std::min(columns, 0x7FFF));
@@ -270,6 +303,46 @@ void request_width(int columns)
     COORD largest = GetLargestConsoleWindowSize(output());
     window_width(std::min(width, largest.X > 0 ? largest.X : width));
 }
+
+void begin_line()
+{
+    flush();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    line_start.reset();
+    if (output_console && GetConsoleScreenBufferInfo(output(), &info))
+        line_start = info.dwCursorPosition;
+}
+
+// The console puts the cursor on the next row once a row is full, and a
+// Backspace never takes it back there: a line that wrapped is blanked from
+// where it began and written again.
+void show_line(std::string_view shown, std::string_view plain, int erased)
+{
+    flush();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!line_start || !GetConsoleScreenBufferInfo(output(), &info)) {
+        write(plain);
+        return;
+    }
+    COORD start = *line_start, at = info.dwCursorPosition;
+    if (at.Y == start.Y && at.X - erased >= start.X) {
+        write(plain);
+        return;
+    }
+    if (at.Y < start.Y) {  // the buffer scrolled it away
+        write(plain);
+        return;
+    }
+    DWORD cells = static_cast<DWORD>((at.Y - start.Y) * info.dwSize.X + at.X - start.X);
+    DWORD done;
+    FillConsoleOutputCharacterW(output(), L' ', cells, start, &done);
+    FillConsoleOutputAttribute(output(), info.wAttributes, cells, start, &done);
+    SetConsoleCursorPosition(output(), start);
+    write(shown);
+}
+
+// A Windows console never stops a program.
+void show_line_again(std::string_view shown) { write(shown); }
 
 // Beep plays for its whole duration before it returns, so it plays aside.
 void start_tone(int frequency_hz, int duration_ms)

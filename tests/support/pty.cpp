@@ -122,7 +122,8 @@ void set_close_on_exec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_
 PtySession::PtySession(const std::filesystem::path& executable,
                        const std::vector<std::string>& arguments,
                        const std::filesystem::path& stdout_to,
-                       const std::filesystem::path& directory, const Environment& environment)
+                       const std::filesystem::path& directory, const Environment& environment,
+                       Window window)
 {
     // It would run this build's program, not the Windows one under test.
     if (windows_build())
@@ -137,12 +138,7 @@ PtySession::PtySession(const std::filesystem::path& executable,
     slave_ = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
     if (slave_ < 0) throw std::runtime_error("cannot open " + terminal);
     set_close_on_exec(slave_);
-#ifdef TIOCSWINSZ
-    winsize size{};
-    size.ws_row = 40;
-    size.ws_col = 120;
-    ::ioctl(slave_, TIOCSWINSZ, &size);
-#endif
+    resize(window);
     int control[2];
     if (::pipe(control) != 0) throw std::runtime_error("pipe failed");
     for (int fd : control) set_close_on_exec(fd);
@@ -192,7 +188,12 @@ bool PtySession::read_some(milliseconds timeout)
     char buffer[4096];
     ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
-    output_.append(buffer, static_cast<std::size_t>(n));
+    raw_.append(buffer, static_cast<std::size_t>(n));
+    output_ = raw_;
+    for (std::string_view bracket : {"\x1b[?2026h", "\x1b[?2026l"})
+        for (auto at = output_.find(bracket); at != std::string::npos;
+             at = output_.find(bracket, at))
+            output_.erase(at, bracket.size());
     return true;
 }
 
@@ -233,6 +234,16 @@ std::optional<int> PtySession::wait_exit(milliseconds timeout)
 }
 
 void PtySession::signal(int sig) { ::kill(pid_, sig); }
+
+void PtySession::resize(Window window)
+{
+#ifdef TIOCSWINSZ
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(window.rows);
+    size.ws_col = static_cast<unsigned short>(window.columns);
+    ::ioctl(slave_, TIOCSWINSZ, &size);
+#endif
+}
 
 bool PtySession::wait_for_stop(milliseconds timeout)
 {

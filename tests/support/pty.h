@@ -22,6 +22,12 @@ namespace suite {
 // empty value unsets one.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// The terminal's window, in character cells.
+struct Window {
+    int rows = 40;
+    int columns = 120;
+};
+
 class PtySession {
 public:
     // Starts executable with its standard input and output on the terminal.
@@ -33,7 +39,7 @@ public:
                         const std::vector<std::string>& arguments = {},
                         const std::filesystem::path& stdout_to = {},
                         const std::filesystem::path& directory = {},
-                        const Environment& environment = {});
+                        const Environment& environment = {}, Window window = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -47,6 +53,8 @@ public:
     // The exit status (128 + N after signal N), or nothing if still running.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     void signal(int sig);
+    // The window takes another size; the program is told, as by a terminal.
+    void resize(Window window);
     // The terminal's current modes, as the program left them.
     termios modes() const;
     // Waits until the program holds the keyboard: the terminal neither echoes
@@ -65,7 +73,11 @@ public:
     // the shell would read next.
     std::string input_left();
 
+    // What the program showed: every byte it wrote, without the brackets of
+    // synchronized output, which show nothing themselves.
     const std::string& output() const { return output_; }
+    // Every byte it wrote, those brackets included.
+    const std::string& raw_output() const { return raw_; }
     pid_t pid() const { return pid_; }
 
 private:
@@ -77,7 +89,7 @@ private:
     pid_t pid_ = -1;
     pid_t shell_ = -1;
     std::optional<int> status_;
-    std::string output_;
+    std::string output_, raw_;
 };
 
 }  // namespace suite

@@ -188,6 +188,10 @@ Transcript run_once(const std::filesystem::path& executable, std::string_view in
     if (pid == 0) {
         ::dup2(in.fd[0], STDIN_FILENO);
         ::dup2(out.fd[1], STDOUT_FILENO);
+        if (!options.stdout_to.empty()) {
+            int file = ::open(options.stdout_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (file < 0 || ::dup2(file, STDOUT_FILENO) < 0) ::_exit(126);
+        }
         ::dup2(err.fd[1], STDERR_FILENO);
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
         // Opened while the path can still be followed: the other user may

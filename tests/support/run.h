@@ -52,6 +52,9 @@ struct Options {
     // Run as this user, with its own group and no other (a test running as
     // root gives up its rights): see without_privileges().
     std::optional<unsigned> user;
+    // Standard output goes to this file (a device, say) instead of the
+    // transcript, which then holds nothing.
+    std::filesystem::path stdout_to;
 };
 
 // Makes `options` run the program as someone whom file permissions refuse:

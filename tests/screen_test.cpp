@@ -1,0 +1,372 @@
+// What a person sees at a terminal: the terminal builds run on a
+// pseudo-terminal of a given size, and what they wrote is read back from a
+// terminal emulator cell by cell, colours included. Whole-window colours,
+// lines wider than the window, the line editor on wrapped lines and after a
+// stop, and whole frames.
+#include <signal.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/emulator.h"
+#include "support/suite.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::string_view ctrl_u = "\x15", ctrl_z = "\x1a", esc = "\x1b", backspace = "\x7f";
+
+std::string repeated(std::string_view s, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
+#define REQUIRE_TERMINAL()                                                       \
+    do {                                                                         \
+        if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;            \
+        if (!suite::emulator_available()) GTEST_SKIP() << suite::needs_emulator; \
+    } while (false)
+
+// Waits until `text` has been shown `times` times.
+bool wait_for_times(suite::PtySession& session, std::string_view text, int times,
+                    std::chrono::milliseconds timeout = 10s)
+{
+    auto count = [&] {
+        int n = 0;
+        for (auto at = session.output().find(text); at != std::string::npos;
+             at = session.output().find(text, at + text.size()))
+            ++n;
+        return n;
+    };
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (count() < times) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        session.drain(50ms);
+    }
+    return true;
+}
+
+suite::Screen screen_of(const suite::PtySession& session, suite::Window window)
+{
+    return suite::emulate(session.raw_output(), window.rows, window.columns);
+}
+
+// The rows' texts without trailing blanks.
+std::vector<std::string> texts(const suite::Screen& screen)
+{
+    std::vector<std::string> rows;
+    for (const auto& row : screen.rows) {
+        auto end = row.text.find_last_not_of(' ');
+        rows.push_back(end == std::string::npos ? "" : row.text.substr(0, end + 1));
+    }
+    return rows;
+}
+
+// Every cell of the rows from `first` on, in the colours `text` on
+// `background` (console colour digits); characters only where `blank_too` is
+// false for the text colour, since a blank shows no text colour.
+::testing::AssertionResult every_cell(const suite::Screen& screen, char text, char background,
+                                      std::size_t first = 0)
+{
+    for (std::size_t r = first; r < screen.rows.size(); ++r) {
+        const auto& row = screen.rows[r];
+        for (std::size_t c = 0; c < row.backgrounds.size(); ++c) {
+            bool character = row.filled[c] == '#';
+            if (row.backgrounds[c] != background || (character && row.text_colours[c] != text))
+                return ::testing::AssertionFailure()
+                       << "row " << r << " column " << c << ": text " << row.text_colours[c]
+                       << " on " << row.backgrounds[c] << "\n"
+                       << suite::describe(screen);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// ---- Whole-window colours -------------------------------------------------
+
+TEST(WindowColours, LoandesksMainMenuIsBlackWithLightYellowTextInEveryCell)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{25, 80};
+    suite::PtySession session(suite::terminal_program("loandesk"), {}, {}, {}, {}, window);
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 30s)) << session.output();
+    session.send(" ");
+    ASSERT_TRUE(session.wait_for("   Въведете вашия избор: ", 30s)) << session.output();
+    suite::Screen screen = screen_of(session, window);
+    EXPECT_TRUE(every_cell(screen, 'E', '0'));
+    EXPECT_EQ(texts(screen)[2], "        Главно меню");
+}
+
+TEST(WindowColours, TallyscansFinalScreenIsBrightWhiteOnEveryLine)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{40, 80};
+    suite::PtySession session(suite::terminal_program("tallyscan"), {}, {}, {}, {}, window);
+    ASSERT_TRUE(session.wait_for("till 9: ")) << session.output();
+    session.send("12\r");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 20s)) << session.output();
+    suite::Screen screen = screen_of(session, window);
+    // Row 0 is where the program started, below whatever was on the
+    // terminal before it: that row is the shell's.
+    EXPECT_TRUE(every_cell(screen, 'F', '0', 1));
+    auto rows = texts(screen);
+    EXPECT_EQ(rows[1], " Enter a integer number with quantity of digits till 9: 12");
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        " The quantity of digit 1 in the numbers from 0 to 12 is 5"),
+              rows.end());
+}
+
+TEST(WindowColours, AHandgameThemeFillsTheWindow)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{25, 80};
+    suite::PtySession session(suite::terminal_program("handgame"), {}, {}, {}, {}, window);
+    ASSERT_TRUE(session.wait_for(" Vuvedete svoq izbor: ")) << session.output();
+    session.send("3\r");
+    ASSERT_TRUE(session.wait_for("            Your choice: ")) << session.output();
+    session.send("4\r");  // Pink Theme: bright white on light purple
+    ASSERT_TRUE(wait_for_times(session, "            Your choice: ", 2)) << session.output();
+    suite::Screen screen = screen_of(session, window);
+    EXPECT_TRUE(every_cell(screen, 'F', 'D'));
+    EXPECT_EQ(texts(screen)[0], "            CHOOSE A THEME");
+}
+
+TEST(WindowColours, TheProgramsRowsTakeTheColoursWithTheirTextAndTheCursorStays)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{10, 30};
+    suite::PtySession session(
+        CONSOLE_PROBE, {"say:", "attr:12", "say:red line", "type:half", "color:1E", "say: end"}, {},
+        {}, {}, window);
+    EXPECT_EQ(session.wait_exit(), 0);
+    suite::Screen screen = screen_of(session, window);
+    auto rows = texts(screen);
+    EXPECT_EQ(rows[1], "red line");
+    EXPECT_EQ(rows[2], "half end");  // the cursor came back after "half"
+    EXPECT_EQ(rows[3], "done");
+    // The probe's last output went on in the new colours, until the end
+    // restored the terminal's own.
+    EXPECT_TRUE(every_cell(screen, 'E', '1', 1)) << "before the reset";
+}
+
+// After a resize nothing is redrawn from a guess: the colours are the text's
+// from then on, and the window's at the next clear.
+TEST(WindowColours, AfterAResizeOnlyTheNextClearFillsTheWindow)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window larger{12, 40};
+    suite::PtySession session(CONSOLE_PROBE,
+                              {"say:", "say:one", "sleep:500", "color:1E", "say:two", "sleep:500",
+                               "cls", "color:2F", "say:three", "key"},
+                              {}, {}, {}, suite::Window{10, 30});
+    ASSERT_TRUE(session.wait_for("one\r\n")) << session.output();
+    session.resize(larger);
+    ASSERT_TRUE(session.wait_for("two\r\n")) << session.output();
+    EXPECT_EQ(session.output(), "\r\none\r\n\x1b[93;44mtwo\r\n") << "a guess was redrawn";
+    ASSERT_TRUE(session.wait_for("three\r\n")) << session.output();
+    ASSERT_TRUE(session.wait_for_key_read());
+    EXPECT_TRUE(every_cell(screen_of(session, larger), 'F', '2'));
+    session.send("q");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// ---- A width the terminal will not give -----------------------------------
+
+// A pseudo-terminal, like tmux, keeps its size whatever the program asks:
+// wheelbet's 97-column boxes are cut at the 80th column, each row its own.
+TEST(WindowWidth, WheelbetsBetScreenAt80ColumnsHoldsNoWrappedEnds)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{30, 80};
+    suite::PtySession session(suite::terminal_program("wheelbet"), {}, {}, {}, {}, window);
+    ASSERT_TRUE(session.wait_for("Моля, въведете Вашият избор: ", 30s)) << session.output();
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for("между 1 и 36:  ", 30s)) << session.output();
+    suite::Screen screen = screen_of(session, window);
+    EXPECT_FALSE(screen.wraps);
+    auto rows = texts(screen);
+    // The heading's first 72 of its 89 columns after the tab, the rest cut.
+    EXPECT_EQ(rows[1], std::string(8, ' ') + std::string(35, '*') + "  ВИРТУАЛНА РУЛЕТКА  " +
+                           std::string(16, '*'))
+        << suite::describe(screen);
+    for (const auto& row : rows)
+        EXPECT_TRUE(row.empty() || row.rfind("        *", 0) == 0)
+            << "a row that is not a box line's start: \"" << row << "\"\n"
+            << suite::describe(screen);
+}
+
+TEST(WindowWidth, WrappingIsOffOnlyWhileTheWindowIsNarrowerThanAsked)
+{
+    REQUIRE_TERMINAL();
+    struct Case {
+        int columns;
+        std::vector<std::string> ops;
+        bool wraps;
+    } cases[] = {
+        {80, {"width:200", "say:ready", "key"}, false},
+        {80, {"width:80", "say:ready", "key"}, true},
+        {120, {"width:100", "say:ready", "key"}, true},
+        {80, {"say:ready", "key"}, true},  // no width asked
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ops.front() + " at " + std::to_string(c.columns));
+        const suite::Window window{10, c.columns};
+        suite::PtySession session(CONSOLE_PROBE, c.ops, {}, {}, {}, window);
+        ASSERT_TRUE(session.wait_for("ready\r\n")) << session.output();
+        ASSERT_TRUE(session.wait_for_key_read());
+        EXPECT_EQ(screen_of(session, window).wraps, c.wraps);
+        session.send("q");
+        EXPECT_EQ(session.wait_exit(), 0);
+        EXPECT_TRUE(screen_of(session, window).wraps) << "not wrapping after the exit";
+    }
+}
+
+TEST(WindowWidth, WrappingComesBackAroundCtrlZAndFgAndOnASignal)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{10, 80};
+    {
+        suite::PtySession session(CONSOLE_PROBE, {"width:200", "say:ready", "key"}, {}, {}, {},
+                                  window);
+        ASSERT_TRUE(session.wait_for_key_read());
+        session.send(ctrl_z);
+        ASSERT_TRUE(session.wait_for_stop()) << session.output();
+        session.drain(100ms);
+        EXPECT_TRUE(screen_of(session, window).wraps) << "not wrapping while stopped";
+        session.resume();
+        ASSERT_TRUE(session.wait_for_key_read());
+        session.drain(100ms);
+        EXPECT_FALSE(screen_of(session, window).wraps) << "wrapping again after fg";
+        session.send("q");
+        EXPECT_EQ(session.wait_exit(), 0);
+        EXPECT_TRUE(screen_of(session, window).wraps);
+    }
+    suite::PtySession session(CONSOLE_PROBE, {"width:200", "say:ready", "sleep:20000"}, {}, {}, {},
+                              window);
+    ASSERT_TRUE(session.wait_for("ready\r\n")) << session.output();
+    session.signal(SIGTERM);
+    EXPECT_EQ(session.wait_exit(), 128 + SIGTERM);
+    EXPECT_TRUE(screen_of(session, window).wraps);
+}
+
+// ---- The line editor --------------------------------------------------------
+
+TEST(LineEditor, ErasingAcrossAWrappedLineLeavesNothingBehind)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{10, 20};
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";  // 40: two rows
+    struct Case {
+        std::string name, typed, then;  // `then` once `typed` is shown
+        std::vector<std::string> rows;  // of the prompt and the typed line
+    } cases[] = {
+        {"Ctrl-U", letters.substr(0, 30) + std::string(ctrl_u), "xy\r", {"> xy"}},
+        {"Backspace back over the row's edge",
+         letters.substr(0, 25) + repeated(backspace, 9),
+         "\r",
+         {"> abcdefghijklmnop"}},
+        // 18 letters fill the prompt's row to its last column.
+        {"Backspace to the row's last column",
+         letters.substr(0, 21) + repeated(backspace, 3),
+         "!\r",
+         {"> abcdefghijklmnopqr", "!"}},
+        {"Esc after two whole rows", letters.substr(0, 38) + std::string(esc), "z\r", {"> z"}},
+        {"a wide character",
+         repeated("日本", 5) + repeated(backspace, 2),
+         "\r",
+         {"> 日本日本日本日本"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        suite::PtySession session(CONSOLE_PROBE, {"say:", "type:> ", "line"}, {}, {}, {}, window);
+        ASSERT_TRUE(session.wait_for("> ")) << session.output();
+        session.send(c.typed);
+        session.drain(300ms);  // a lone Esc is told from a sequence by the pause after it
+        session.send(c.then);
+        EXPECT_EQ(session.wait_exit(), 0);
+        suite::Screen screen = screen_of(session, window);
+        std::vector<std::string> rows = texts(screen);
+        auto line = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
+            return row.rfind("line \"", 0) == 0;
+        });
+        EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, line), c.rows)
+            << suite::describe(screen);
+    }
+}
+
+TEST(LineEditor, AfterCtrlZAndFgThePromptAndTheTypedTextAreDrawnAgain)
+{
+    REQUIRE_TERMINAL();
+    suite::PtySession session(CONSOLE_PROBE, {"say:", "color:1E", "type:Name: ", "line"});
+    ASSERT_TRUE(session.wait_for("Name: ")) << session.output();
+    session.send("Ив");
+    ASSERT_TRUE(session.wait_for("Name: Ив")) << session.output();
+    session.send(ctrl_z);
+    ASSERT_TRUE(session.wait_for_stop()) << session.output();
+    ASSERT_TRUE(session.wait_for("^Z\r\n"));
+    session.resume();
+    ASSERT_TRUE(session.wait_for("^Z\r\n\x1b[93;44m\rName: Ив")) << session.output();
+    session.send("ан" + std::string(backspace) + "н\r");
+    ASSERT_TRUE(session.wait_for("done\r\n")) << session.output();
+    EXPECT_NE(session.output().find("line \"Иван\""), std::string::npos) << session.output();
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// ---- Whole frames -----------------------------------------------------------
+
+// Each of pulsemon's frames reaches the terminal in one synchronized piece:
+// the clear and all 16 rows, nothing else.
+TEST(Frames, EachPulsemonFrameIsWrittenWhole)
+{
+    REQUIRE_TERMINAL();
+    suite::PtySession session(suite::terminal_program("pulsemon"));
+    ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
+    session.send("4\r8\r");  // 200 beats a minute: 21 frames
+    EXPECT_EQ(session.wait_exit(30s), 0);
+    const std::string& raw = session.raw_output();
+    const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l", clear = "\x1b[2J\x1b[H";
+    int frames = 0;
+    for (auto at = raw.find(begin); at != std::string::npos; at = raw.find(begin, at + 1)) {
+        auto close = raw.find(end, at);
+        ASSERT_NE(close, std::string::npos);
+        std::string write = raw.substr(at + begin.size(), close - at - begin.size());
+        if (write.find("_STABLE_____") == std::string::npos) continue;  // the menu, not a frame
+        ++frames;
+        auto cleared = write.find(clear);
+        ASSERT_NE(cleared, std::string::npos) << write;
+        EXPECT_EQ(write.find(clear, cleared + 1), std::string::npos) << "two clears in one write";
+        std::string frame = write.substr(cleared);
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), 16) << frame;
+    }
+    EXPECT_EQ(frames, 21);
+}
+
+// Nothing is held past a wait: what was written before it is on the screen
+// while the program waits, and a line left open by a flush before a long
+// count is shown at once.
+TEST(Frames, WhatWasWrittenIsShownBeforeEveryWait)
+{
+    REQUIRE_TERMINAL();
+    struct Case {
+        std::vector<std::string> ops;
+    } cases[] = {
+        {{"say:shown", "sleep:20000"}}, {{"say:shown", "beep:0:20000"}},
+        {{"say:shown", "key"}},         {{"say:shown", "line"}},
+        {{"say:shown", "pause"}},       {{"type:shown", "sleep:20000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ops.back());
+        suite::PtySession session(CONSOLE_PROBE, c.ops);
+        EXPECT_TRUE(session.wait_for("shown", 5s)) << session.output();
+    }
+    suite::PtySession session(suite::terminal_program("tallyscan"));
+    ASSERT_TRUE(session.wait_for("till 9: ")) << session.output();
+    session.send("999999999\r");
+    EXPECT_TRUE(session.wait_for("Please wait for results! ", 5s)) << session.output();
+}
+
+}  // namespace
