@@ -493,6 +493,9 @@ TEST(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
     const std::string end_of_input(ctrl_d), key = "\r";
     const std::string pause = "Press any key to continue . . . ";
     const std::string colours_reset = "\x1b[0m", title_restored = "\x1b[23;0t";
+    // The 80 columns here are narrower than wheelbet's 200: its lines were cut,
+    // not wrapped, and the end of the run gives the terminal its wrapping back.
+    const std::string wrapping_restored = "\x1b[?7h";
     struct Case {
         std::string program;
         std::string first;     // the end of the first screen, before any key
@@ -504,7 +507,7 @@ TEST(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
         {"handgame", "\r\n\r\n\r\n Vuvedete svoq izbor: ", end_of_input, "", ""},
         {"pulsemon", "\r\n\r\n Choice: ", end_of_input, "", colours_reset},
         {"wheelbet", "=\r\n\r\n\t\t\tМоля, въведете Вашият избор: ", end_of_input, "",
-         colours_reset + title_restored},
+         colours_reset + title_restored + wrapping_restored},
         {"fxconvert", "\r\n\t4.Exit\r\n\t\tYour choice is: ", end_of_input, "", colours_reset},
         {"loandesk", "Продължаване към главното меню\r\n\r\n" + pause, key + end_of_input,
          "\r\n\r\n   Въведете вашия избор: ", colours_reset + title_restored},
