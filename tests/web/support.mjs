@@ -193,3 +193,13 @@ export function listed(page) {
     shown: item.checkVisibility(),
   })));
 }
+
+// What axe-core (from npm, with the page's other packages) finds wrong with
+// the page as it stands: [{ id, help, nodes: [selector…] }].
+export async function accessibilityViolations(page) {
+  await page.addScriptTag({ path: path.join(process.env.SUITE_NPM, 'node_modules/axe-core/axe.min.js') });
+  return page.evaluate(async () => {
+    const { violations } = await window.axe.run(document);
+    return violations.map(({ id, help, nodes }) => ({ id, help, nodes: nodes.map(node => node.target.join(' ')) }));
+  });
+}

@@ -2,6 +2,11 @@
 // terminal, and the files kept in the browser.
 import { Audio, Bridge, columns, createTerminal, folder, rows } from './console.js';
 import * as storage from './storage.js';
+import { announce, bindSwitches, guardFocus, useTerminal } from './settings.js';
+import { keyRow } from './touchkeys.js';
+import { showSource } from './source.js';
+import { Transcript, bindTranscript } from './transcript.js';
+import { askName, exampleRates, knownFiles, programFiles, rateProblem, usedBy } from './programfiles.js';
 
 const programs = new Set(
   [...document.querySelectorAll('#programs li')].map(item => item.dataset.program));
@@ -22,18 +27,29 @@ window.addEventListener('unhandledrejection', event => {
 
 let term = null;
 let running = false;
+let transcript = null;
+let showTranscript = () => {};
+let chosen = null;         // the program running or run last
+
+bindSwitches();
 
 function showSoundHint() {
-  byId('sound-hint').hidden = !running || audio.running;
+  const hint = byId('sound-hint');
+  const hidden = !running || audio.running;
+  if (hint.hidden && !hidden) announce(hint.textContent);
+  hint.hidden = hidden;
 }
 
 function showList() {
   byId('choose').hidden = false;
-  listFiles();
+  return listFiles();
 }
 
 async function run(name) {
   running = true;
+  chosen = name;
+  byId('run-name').textContent = name;
+  showSource(name);
   byId('notice').hidden = true;
   byId('choose').hidden = true;
   byId('status').hidden = true;
@@ -42,10 +58,20 @@ async function run(name) {
   if (!term) {
     term = createTerminal(byId('terminal'));
     term.onTitleChange(title => (document.title = title));
+    useTerminal(term);
+    keyRow(byId('key-row'), term);
+    guardFocus(byId('terminal'), () => running);
+    transcript = new Transcript(term);
+    showTranscript = bindTranscript(transcript, {
+      details: byId('transcript'), pre: byId('transcript-text'),
+      copy: byId('transcript-copy'), download: byId('transcript-download'), said: announce,
+    });
   }
   // Each program starts on a terminal as it was at the page's start.
   term.resize(columns, rows);
   term.reset();
+  transcript.start(name);
+  showProgramFiles();
   term.focus();
   audio.unlock();
 
@@ -61,7 +87,14 @@ async function run(name) {
     showSoundHint();
     byId('status').textContent = line;
     byId('status').hidden = false;
-    showList();
+    transcript.end(line);
+    showTranscript();
+    showList().then(saved => announce(`${name} ended: ${line}.` +
+      (saved.length ? ` Saved in this browser: ${saved.join(', ')}.` : '')));
+    // The keyboard's focus leaves the terminal for the program's place in
+    // the list, where it came from.
+    if (byId('terminal').contains(document.activeElement))
+      document.querySelector(`#programs li[data-program="${name}"] a`).focus();
   };
 
   try {
@@ -88,11 +121,20 @@ async function run(name) {
   }
 }
 
-// Files: listed with their sizes, each to download or delete; uploads are
-// stored under their own names, replacing a file of the same name.
+// Files: listed with their sizes and the programs that use them, each to
+// download or delete; uploads are stored under the names the programs read.
 let listing = 0;           // the newest listing; an older one gives way
 let downloads = [];        // the addresses of the files listed now
+let listed = null;         // the files listed last: name → time modified
 
+// A control that says what it acts on: "Download clients.txt".
+function named(element, verb, name) {
+  element.append(verb, Object.assign(document.createElement('span'),
+    { className: 'visually-hidden', textContent: ` ${name}` }));
+  return element;
+}
+
+// Lists the files; resolves to the names saved since the last listing.
 async function listFiles() {
   const mine = ++listing;
   let records = [];
@@ -101,11 +143,15 @@ async function listFiles() {
   } catch (error) {
     fileMessage(`This browser keeps no files for the page: ${error}`);
   }
-  if (mine !== listing) return;
+  if (mine !== listing) return [];
+  const saved = records.filter(({ name, modified }) => listed && listed.get(name) !== modified)
+    .map(({ name }) => name);
+  listed = new Map(records.map(({ name, modified }) => [name, modified]));
   for (const address of downloads) URL.revokeObjectURL(address);
   downloads = [];
   const body = byId('files').tBodies[0];
   body.replaceChildren();
+  byId('files').hidden = records.length === 0;
   byId('no-files').hidden = records.length > 0;
   for (const { name, data } of records) {
     const row = body.insertRow();
@@ -113,42 +159,109 @@ async function listFiles() {
     const size = row.insertCell();
     size.className = 'size';
     size.textContent = `${data.length} bytes`;
-    const download = document.createElement('a');
-    download.textContent = 'download';
+    row.insertCell().textContent = usedBy(name);
+    const download = named(document.createElement('a'), 'Download', name);
     download.download = name;
     download.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
     downloads.push(download.href);
-    row.insertCell().append(download);
-    const remove = document.createElement('button');
-    remove.textContent = 'delete';
+    const remove = named(document.createElement('button'), 'Delete', name);
+    remove.type = 'button';
     remove.onclick = async () => {
       if (!confirm(`Delete ${name} from this browser?`)) return;
-      await storage.remove(name).catch(error => fileMessage(`${name} is not deleted: ${error}`));
+      try {
+        await storage.remove(name);
+        announce(`${name} is deleted.`);
+      } catch (error) {
+        fileMessage(`${name} is not deleted: ${error}`);
+      }
       listFiles();
     };
-    row.insertCell().append(remove);
+    row.insertCell().append(download, ' ', remove);
   }
+  if (!byId('run').hidden) showProgramFiles(records);
+  return saved;
 }
 
+// Says `text` on the page and to a screen reader.
 function fileMessage(text) {
   byId('file-message').textContent = text;
   byId('file-message').hidden = !text;
+  if (text) announce(text);
+}
+
+// The chosen program's files: what it reads and writes, and which of them
+// this browser holds.
+async function showProgramFiles(records = null) {
+  const name = chosen;
+  const files = programFiles[name] ?? [];
+  const held = new Map((records ?? await storage.all().catch(() => [])).map(r => [r.name, r]));
+  if (name !== chosen) return;
+  byId('program-files-heading').textContent = `Files of ${name}`;
+  const list = byId('program-files-list');
+  list.replaceChildren(...files.map(file => {
+    const item = document.createElement('li');
+    const how = [file.reads && 'reads', file.writes && 'writes'].filter(Boolean).join(' and ');
+    const record = held.get(file.name);
+    item.append(`${name} ${how} `, Object.assign(document.createElement('code'),
+      { textContent: file.name }), `, ${file.what}: `,
+    record ? `in this browser, ${record.data.length} bytes.` : 'not in this browser yet.');
+    return item;
+  }));
+  list.hidden = files.length === 0;
+  byId('program-files-text').textContent = files.length === 0
+    ? `${name} reads and writes no files.`
+    : 'Files are uploaded, downloaded and deleted under the list of programs.';
+  byId('example-rates').hidden = name !== 'fxconvert';
+}
+
+// fxconvert's example rates in place at one click, asking before they
+// replace rates of the visitor's own.
+byId('example-rates').addEventListener('click', async () => {
+  try {
+    const examples = await exampleRates();
+    const present = (await storage.all()).filter(r => examples.some(e => e.name === r.name));
+    if (present.length && !confirm(`Replace your ${present.map(r => r.name).join(' and ')} ` +
+        'with the README’s example rates?')) return;
+    for (const { name, data } of examples) await storage.put(name, data);
+    fileMessage(`The README’s example rates are in place: ${examples.map(e => e.name).join(' and ')}.` +
+      (running ? ' fxconvert reads them when it starts again.' : ''));
+  } catch (error) {
+    fileMessage(`The example rates are not in place: ${error.message ?? error}`);
+  }
+  listFiles();
+});
+
+// An upload is stored under a name a program reads; any other name is put
+// to the visitor, and a rate file must hold fxconvert's five numbers.
+async function upload(file) {
+  let name = file.name;
+  if (!knownFiles.has(name)) {
+    name = await askName(byId('rename'), file.name);
+    if (name === null) return `${file.name} is not uploaded.`;
+  }
+  const data = new Uint8Array(await file.arrayBuffer());
+  if (knownFiles.get(name).program === 'fxconvert') {
+    const problem = rateProblem(new TextDecoder().decode(data));
+    if (problem) throw new Error(problem);
+  }
+  await storage.put(name, data);
+  return name === file.name ? `${name} is uploaded.` : `${file.name} is uploaded as ${name}.`;
 }
 
 byId('upload').addEventListener('change', async event => {
   const input = event.target;
-  const refused = [];
-  for (const file of input.files) {
+  const said = [];
+  for (const file of [...input.files]) {
     try {
-      if (!storage.validName(file.name)) throw new Error('not a plain file name');
-      await storage.put(file.name, new Uint8Array(await file.arrayBuffer()));
+      said.push(await upload(file));
     } catch (error) {
-      refused.push(`${file.name} (${error.message ?? error})`);
+      said.push(`${file.name} is not uploaded: ${error.message ?? error}`);
     }
   }
   input.value = '';
-  fileMessage(refused.length ? `Not uploaded: ${refused.join(', ')}` : '');
+  fileMessage(said.join(' '));
   listFiles();
+  input.focus();
 });
 
 // A program from the list runs on this page, which keeps the sound that
