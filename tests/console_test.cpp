@@ -10,10 +10,10 @@
 
 #include <console/text.h>
 
-#include "core/colours.h"
-#include "core/keyboard.h"
-#include "core/output_filter.h"
-#include "posix/ansi.h"
+#include "ansi/sequences.h"
+#include "live/colours.h"
+#include "live/key_decoder.h"
+#include "live/output_filter.h"
 #include "support/suite.h"
 
 using namespace std::chrono_literals;

@@ -6,8 +6,8 @@
 
 #include <console/console.h>
 
-#include "core/backend.h"
-#include "core/keys.h"
+#include "common/input_character.h"
+#include "common/prepare_line_input.h"
 
 namespace console {
 namespace {

@@ -23,7 +23,7 @@ endif()
 # program block on them, with room to save a key read's whole call stack
 # (formatted input, the line editor, the keyboard). The page makes one module
 # a run, with its own standard streams and files, and learns its exit status:
-# main's return is made an exit (web/main.cpp).
+# main's return is made an exit (web/wrapped_main.cpp).
 set(suite_web_link_options
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createProgram

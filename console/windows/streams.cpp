@@ -20,7 +20,7 @@
 #include <optional>
 #include <streambuf>
 
-#include "core/utf8.h"
+#include "common/utf8.h"
 #include "windows/utf16.h"
 
 namespace console::windows {

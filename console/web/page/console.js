@@ -1,4 +1,4 @@
-// The page's side of the console platform (console/web/terminal.cpp): the
+// The page's side of the console platform (console/web/platform.cpp): the
 // terminal a program writes to and types from, its waits, its tones and
 // wave sounds, and its files.
 import * as storage from './storage.js';

@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <string>
 
-#include "core/keyboard.h"
+#include "live/key_decoder.h"
 
 namespace console {
 

@@ -1,8 +1,8 @@
-#include "core/keys.h"
+#include "common/input_character.h"
 
 #include <iostream>
 
-#include "core/utf8.h"
+#include "common/utf8.h"
 
 namespace console {
 

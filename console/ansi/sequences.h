@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/colours.h"
+#include "live/colours.h"
 
 namespace console::ansi {
 

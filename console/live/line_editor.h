@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/keyboard.h"
+#include "live/key_decoder.h"
 
 namespace console {
 

@@ -1,6 +1,6 @@
-#include "core/keyboard.h"
+#include "live/key_decoder.h"
 
-#include "core/utf8.h"
+#include "common/utf8.h"
 
 namespace console::keyboard {
 namespace {

@@ -8,6 +8,8 @@
 // send for them, for the core's key decoder and line editor. What is changed
 // in the console is undone at exit and when Ctrl+C, Ctrl+Break or closing
 // the window ends the program.
+#include "live/platform.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include <string>
 #include <thread>
 
-#include "core/platform.h"
 #include "windows/streams.h"
 #include "windows/utf16.h"
 

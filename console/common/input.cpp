@@ -4,8 +4,8 @@
 
 #include <console/input.h>
 
-#include "core/backend.h"
-#include "core/utf8.h"
+#include "common/prepare_line_input.h"
+#include "common/utf8.h"
 
 namespace console {
 namespace {

@@ -1,4 +1,4 @@
-#include "posix/ansi.h"
+#include "ansi/sequences.h"
 
 #include <array>
 

@@ -20,11 +20,11 @@
 
 #include <console/console.h>
 
-#include "core/backend.h"
-#include "core/keys.h"
-#include "core/output_filter.h"
-#include "core/platform.h"
-#include "core/terminal_input.h"
+#include "common/input_character.h"
+#include "common/prepare_line_input.h"
+#include "live/output_filter.h"
+#include "live/platform.h"
+#include "live/terminal_input.h"
 
 namespace console {
 namespace {

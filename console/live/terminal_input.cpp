@@ -1,11 +1,11 @@
-#include "core/terminal_input.h"
+#include "live/terminal_input.h"
 
 #include <chrono>
 #include <iostream>
 #include <optional>
 
-#include "core/line_editor.h"
-#include "core/platform.h"
+#include "live/line_editor.h"
+#include "live/platform.h"
 
 namespace console {
 namespace {

@@ -1,8 +1,8 @@
-#include "core/output_filter.h"
+#include "live/output_filter.h"
 
 #include <string_view>
 
-#include "core/utf8.h"
+#include "common/utf8.h"
 
 namespace console {
 namespace {

@@ -6,6 +6,8 @@
 // SIGTERM and SIGHUP, after which the signal takes its default action. On
 // Ctrl-Z (SIGTSTP) the terminal is put back as found before the program
 // stops, and the program's modes, colours and title return when it continues.
+#include "live/platform.h"
+
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,8 +17,7 @@
 #include <csignal>
 #include <thread>
 
-#include "core/platform.h"
-#include "posix/ansi.h"
+#include "ansi/sequences.h"
 #include "posix/terminfo.h"
 #include "sound/sound.h"
 

@@ -1,6 +1,6 @@
 // Internal: the small contract a platform implements for the live console.
 //
-// The portable core (live.cpp) gives the programs every console operation
+// The portable core (console.cpp) gives the programs every console operation
 // over these calls; each platform folder (posix/, windows/, web/)
 // implements them once, with its own terminal, signals and sound. The core
 // flushes the program's text before every call that writes or waits, so the
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/colours.h"
+#include "live/colours.h"
 
 namespace console::platform {
 

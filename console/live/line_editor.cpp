@@ -1,4 +1,4 @@
-#include "core/line_editor.h"
+#include "live/line_editor.h"
 
 namespace console {
 namespace {

@@ -8,13 +8,14 @@
 // The page's terminal is always what raw mode makes of a POSIX one: keys
 // come as typed and unechoed, the core's line editor shows them. Ctrl-C ends
 // the program at its next wait or read, as SIGINT would.
+#include "live/platform.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <emscripten.h>
 
-#include "core/platform.h"
-#include "posix/ansi.h"
+#include "ansi/sequences.h"
 
 namespace console::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/colours.h"
+#include "live/colours.h"
 
 namespace console {
 namespace {

@@ -3,7 +3,7 @@
 #include <console/console.h>
 #include <console/text.h>
 
-#include "core/utf8.h"
+#include "common/utf8.h"
 
 namespace console {
 
