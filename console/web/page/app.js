@@ -61,6 +61,7 @@ async function run(name) {
     useTerminal(term);
     keyRow(byId('key-row'), term);
     guardFocus(byId('terminal'), () => running);
+    term.onResize(({ cols }) => byId('bench').classList.toggle('wide', cols > columns));
     transcript = new Transcript(term);
     showTranscript = bindTranscript(transcript, {
       details: byId('transcript'), pre: byId('transcript-text'),
@@ -71,7 +72,7 @@ async function run(name) {
   term.resize(columns, rows);
   term.reset();
   transcript.start(name);
-  showProgramFiles();
+  filesAtStart();
   term.focus();
   audio.unlock();
 
@@ -189,13 +190,19 @@ function fileMessage(text) {
   if (text) announce(text);
 }
 
+// The files as a run finds them, to tell at its end what it saved.
+async function filesAtStart() {
+  const records = await storage.all().catch(() => []);
+  listed = new Map(records.map(({ name, modified }) => [name, modified]));
+  showProgramFiles(records);
+}
+
 // The chosen program's files: what it reads and writes, and which of them
 // this browser holds.
-async function showProgramFiles(records = null) {
+function showProgramFiles(records) {
   const name = chosen;
   const files = programFiles[name] ?? [];
-  const held = new Map((records ?? await storage.all().catch(() => [])).map(r => [r.name, r]));
-  if (name !== chosen) return;
+  const held = new Map(records.map(r => [r.name, r]));
   byId('program-files-heading').textContent = `Files of ${name}`;
   const list = byId('program-files-list');
   list.replaceChildren(...files.map(file => {

@@ -63,19 +63,20 @@ export class Transcript {
   }
 
   // The lines from the top of the screen shown to its last written line,
-  // wrapped lines joined.
+  // wrapped lines joined, without the blanks at their ends.
   shownLines() {
     const buffer = this.term.buffer.active;
     const from = Math.max(0, this.top?.line ?? 0);
     const lines = [];
     for (let i = from; i < buffer.length; ++i) {
       const line = buffer.getLine(i);
-      const text = line.translateToString(true);
+      const text = line.translateToString();
       if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
       else lines.push(text);
     }
-    while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
-    return lines;
+    const trimmed = lines.map(line => line.trimEnd());
+    while (trimmed.length > 0 && trimmed[trimmed.length - 1] === '') trimmed.pop();
+    return trimmed;
   }
 
   nextScreen() {
