@@ -1,5 +1,5 @@
 // Files in the browser: the working folder is kept in the browser's own
-// storage (page.js), which outlives the page.
+// storage by the page (page/worker.js, page/storage.js), which outlives it.
 #include <emscripten.h>
 
 #include <console/files.h>
@@ -8,18 +8,21 @@ namespace console {
 namespace {
 
 // clang-format off
-EM_ASYNC_JS(int, page_save_files, (), { return await Module.page.saveFiles(); });
+EM_ASYNC_JS(int, page_save_files, (const char* path), {
+    return await Module.page.saveFiles(UTF8ToString(path));
+});
 // clang-format on
 
 }  // namespace
 
-// The whole working folder goes to the storage in one transaction: the file
-// and the folder's names with it, and every other file as it stands.
+// A file's changes reach the storage, or a folder's: the files made,
+// renamed and removed in it. The other files stay as the storage has them,
+// whatever another tab of the page has done with them since.
 bool sync_to_disk(const std::filesystem::path& path)
 {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return false;
-    return page_save_files() != 0;
+    return page_save_files(path.c_str()) != 0;
 }
 
 }  // namespace console

@@ -1,13 +1,16 @@
-// The browser platform: a terminal on a web page, driven from WebAssembly.
+// The browser platform: a terminal on a web page, driven from WebAssembly
+// running in a worker of its own.
 //
 // Text and the POSIX platform's escape sequences go to standard output,
-// which the page feeds to its terminal. Keys, sleeps, tones and wave sounds
-// are the page's (page/console.js): a wait is an await there, which Asyncify
-// turns into a blocking call here, so the program runs as on any platform.
+// which the worker sends to the page's terminal. Keys, sleeps, tones and
+// wave sounds are the worker's (page/worker.js): a wait is an await there,
+// which Asyncify turns into a blocking call here, so the program runs as on
+// any platform.
 //
 // The page's terminal is always what raw mode makes of a POSIX one: keys
 // come as typed and unechoed, the core's line editor shows them. Ctrl-C ends
-// the program at its next wait or read, as SIGINT would.
+// the program at its next wait or read, as SIGINT would; a program busy
+// computing the page ends itself, with the same line and status.
 #include "live/platform.h"
 
 #include <unistd.h>

@@ -11,22 +11,28 @@ if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)
 endif()
 set(suite_web_dir ${CMAKE_CURRENT_LIST_DIR})
 set(suite_npm_dir ${CMAKE_BINARY_DIR}/npm)
-# Node.js marks up the programs' sources for the page at build time.
-find_program(SUITE_NODE NAMES node nodejs REQUIRED)
 
+find_program(SUITE_NODE NAMES node nodejs REQUIRED)
 find_program(SUITE_NPM npm)
 if(NOT SUITE_NPM)
   message(FATAL_ERROR "npm not found: the page's terminal comes from npm (apt-get install npm)")
 endif()
 
-# Sleeps, key waits and line reads are awaits in the page; Asyncify lets the
-# program block on them, with room to save a key read's whole call stack
-# (formatted input, the line editor, the keyboard). The page makes one module
-# a run, with its own standard streams and files, and learns its exit status:
-# main's return is made an exit (web/wrapped_main.cpp).
+# Each program runs in a worker of the page (page/worker.js). Sleeps, key
+# waits and line reads are awaits there; Asyncify lets the program block on
+# them, with room to save a key read's whole call stack (formatted input, the
+# line editor, the keyboard). The worker makes one module a run, with its own
+# standard streams and files, and learns its exit status: main's return is
+# made an exit (web/wrapped_main.cpp).
+#
+# A function that runs once for long (main counting in tallyscan) keeps the
+# browser's first, quick translation throughout; one called again and again
+# is compiled at full speed. So Binaryen inlines no function just because it
+# has one caller: such a function stays a call of its own.
 set(suite_web_link_options
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createProgram
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0
+  -sENVIRONMENT=worker -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createProgram
   -sEXIT_RUNTIME -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS
   -sALLOW_MEMORY_GROWTH -Wl,--wrap=__original_main)
 
@@ -40,13 +46,17 @@ function(add_web_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_SITE}/programs)
   add_page_source(${name}_source ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp ${name}/${name}.cpp
     ${SUITE_SITE}/source/${name}.cpp)
+  set(built ${SUITE_SITE}/programs/${name}.js ${SUITE_SITE}/programs/${name}.wasm)
   file(STRINGS ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp plays REGEX "play_sound_async")
   if(plays)
     foreach(sound IN LISTS SUITE_SOUNDS)
       target_link_options(${name} PRIVATE
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/sounds/${sound}@/program/${sound}")
     endforeach()
+    list(APPEND built ${SUITE_SITE}/programs/${name}.data)
   endif()
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${built} VERBATIM)
 endfunction()
 
 # The page's view of a source file, made from the very file a program is
@@ -104,10 +114,17 @@ function(add_site programs)
   string(STRIP "${items}" SUITE_PROGRAM_LIST)
   set(SUITE_PROGRAM_COUNT ${count})
   configure_file(${suite_web_dir}/page/index.html.in ${SUITE_SITE}/index.html @ONLY)
-  foreach(file app.js console.js storage.js style.css
-      settings.js touchkeys.js source.js transcript.js programfiles.js)
+  set(scripts app.js console.js storage.js worker.js
+    settings.js touchkeys.js source.js transcript.js programfiles.js)
+  foreach(file ${scripts} style.css)
     configure_file(${suite_web_dir}/page/${file} ${SUITE_SITE}/${file} COPYONLY)
   endforeach()
+  list(TRANSFORM scripts PREPEND ${SUITE_SITE}/)
+  add_custom_command(
+    OUTPUT ${SUITE_SITE}/app.js.gz
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${scripts}
+    DEPENDS ${scripts} ${suite_web_dir}/compress.mjs
+    VERBATIM)
 
   # fxconvert's example rates, as the README shows them.
   add_custom_command(
@@ -143,9 +160,10 @@ function(add_site programs)
   # Their licences go with them; of highlight.js, only its colours are sent.
   set(highlight ${npm_dir}/node_modules/highlight.js)
   add_custom_command(
-    OUTPUT ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
+    OUTPUT ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.js.gz ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
            ${SUITE_SITE}/highlight.css ${SUITE_SITE}/highlight.LICENSE
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.js ${SUITE_SITE}/xterm.js
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${SUITE_SITE}/xterm.js
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/css/xterm.css ${SUITE_SITE}/xterm.css
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${SUITE_SITE}/xterm.LICENSE
     COMMAND ${CMAKE_COMMAND} -E copy ${highlight}/styles/a11y-light.css ${SUITE_SITE}/highlight.css
@@ -153,8 +171,8 @@ function(add_site programs)
     DEPENDS ${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${highlighter}
     VERBATIM)
   add_custom_target(site_terminal ALL
-    DEPENDS ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
-            ${SUITE_SITE}/highlight.css ${SUITE_SITE}/highlight.LICENSE)
+    DEPENDS ${SUITE_SITE}/xterm.js.gz ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
+            ${SUITE_SITE}/highlight.css ${SUITE_SITE}/highlight.LICENSE ${SUITE_SITE}/app.js.gz)
 
   # The console library's public headers, which the sources' views link to.
   file(GLOB headers RELATIVE ${CMAKE_SOURCE_DIR}/console/include

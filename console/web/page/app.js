@@ -1,6 +1,6 @@
 // The page: the list of programs, one program run at a time in the
 // terminal, and the files kept in the browser.
-import { Audio, Bridge, columns, createTerminal, folder, rows } from './console.js';
+import { Audio, Run, columns, createTerminal, download, fetchPacked, rows } from './console.js';
 import * as storage from './storage.js';
 import { announce, bindSwitches, guardFocus, useTerminal } from './settings.js';
 import { keyRow } from './touchkeys.js';
@@ -18,26 +18,55 @@ audio.onchange = showSoundHint;
 for (const event of ['pointerdown', 'keydown'])
   document.addEventListener(event, () => audio.unlock(true), true);
 
-// A program's exit leaves the program's code by throwing Emscripten's
-// ExitStatus, which nothing catches when the program exits after a wait: it
-// is the end of a run, not an error of the page.
-window.addEventListener('unhandledrejection', event => {
-  if (event.reason?.name === 'ExitStatus') event.preventDefault();
-});
-
-let term = null;
-let running = false;
-let transcript = null;
+let term = null;      // the terminal, made at the first run
+let run = null;       // the program running or last run
+let current = null;   // its name
+let restarting = false;
+let transcript = null;     // the runs' transcript, with the terminal
 let showTranscript = () => {};
-let chosen = null;         // the program running or run last
 
 bindSwitches();
 
+function running() {
+  return run !== null && !run.ended;
+}
+
 function showSoundHint() {
   const hint = byId('sound-hint');
-  const hidden = !running || audio.running;
+  const hidden = !running() || audio.running;
   if (hint.hidden && !hidden) announce(hint.textContent);
   hint.hidden = hidden;
+}
+
+// The terminal's script is loaded when a program first runs: the list does
+// not wait for it.
+let terminalScript = null;
+function loadTerminal() {
+  terminalScript ??= (async () => {
+    const code = await fetchPacked('xterm.js');
+    const address = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+    await new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = address;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('the terminal could not be loaded'));
+      document.head.append(script);
+    });
+  })();
+  terminalScript.catch(() => (terminalScript = null));
+  return terminalScript;
+}
+
+// With text selected, Ctrl+C copies it and the program goes on, as at a
+// desktop terminal; with nothing selected it is the program's Ctrl-C.
+function copyKey(event) {
+  if (event.type !== 'keydown' || !event.ctrlKey || event.altKey || event.shiftKey ||
+      event.code !== 'KeyC' || !term.hasSelection()) return true;
+  const text = term.getSelection();
+  navigator.clipboard?.writeText(text).catch(() => {});
+  term.clearSelection();
+  event.preventDefault();
+  return false;
 }
 
 function showList() {
@@ -45,22 +74,35 @@ function showList() {
   return listFiles();
 }
 
-async function run(name) {
-  running = true;
-  chosen = name;
-  byId('run-name').textContent = name;
-  showSource(name);
+// The program shown, its terminal replaced by its loading line until its
+// first text.
+async function start(name) {
+  leave();
+  current = name;
   byId('notice').hidden = true;
   byId('choose').hidden = true;
   byId('status').hidden = true;
   byId('run').hidden = false;
-  showSoundHint();
+  byId('program-name').textContent = name;
+  showSource(name);
+  document.title = `${name} · ${pageTitle}`;
+  byId('loading').textContent = `Loading ${name}…`;
+  byId('loading').hidden = false;
+  byId('terminal').classList.add('waiting');
+  download(name).catch(() => {});
+  try {
+    await loadTerminal();
+  } catch (error) {
+    return ended(`the program could not start: ${error.message}`);
+  }
+  if (current !== name || running()) return;
   if (!term) {
     term = createTerminal(byId('terminal'));
-    term.onTitleChange(title => (document.title = title));
+    term.onTitleChange(title => (document.title = title || pageTitle));
+    term.attachCustomKeyEventHandler(copyKey);
     useTerminal(term);
     keyRow(byId('key-row'), term);
-    guardFocus(byId('terminal'), () => running);
+    guardFocus(byId('terminal'), running);
     term.onResize(({ cols }) => byId('bench').classList.toggle('wide', cols > columns));
     transcript = new Transcript(term);
     showTranscript = bindTranscript(transcript, {
@@ -73,54 +115,82 @@ async function run(name) {
   term.reset();
   transcript.start(name);
   filesAtStart();
+  term.fitToPage();
   term.focus();
   audio.unlock();
-
-  const bridge = new Bridge(term, audio);
-  let ended = false;
-  const end = async line => {
-    if (ended) return;
-    ended = true;
-    bridge.close();
-    if (bridge.module?.FS) await bridge.saveFiles();
-    running = false;
-    document.title = pageTitle;
-    showSoundHint();
-    byId('status').textContent = line;
-    byId('status').hidden = false;
-    transcript.end(line);
-    showTranscript();
-    showList().then(saved => announce(`${name} ended: ${line}.` +
-      (saved.length ? ` Saved in this browser: ${saved.join(', ')}.` : '')));
-    // The keyboard's focus leaves the terminal for the program's place in
-    // the list, where it came from.
-    if (byId('terminal').contains(document.activeElement))
-      document.querySelector(`#programs li[data-program="${name}"] a`).focus();
-  };
-
-  try {
-    // Without the browser's storage a program still runs, on an empty folder.
-    const records = await storage.all().catch(() => []);
-    const { default: createProgram } = await import(`./programs/${name}.js`);
-    const module = {
-      page: bridge,
-      // The program's .wasm, and its .data where it ships files, lie beside it.
-      locateFile: file => `programs/${file}`,
-      preRun: [m => {
-        const write = byte => bridge.writeByte(byte);
-        m.FS.init(() => null, write, write);
-        storage.writeInto(m.FS, folder, records);
-        m.FS.chdir(folder);
-      }],
-      onExit: status => end(`exit status ${status}`),
-      onAbort: what => end(`the program stopped: ${what}`),
-    };
-    bridge.module = module;
-    await createProgram(module);
-  } catch (error) {
-    if (!ended) end(`the program could not start: ${error}`);
-  }
+  run = new Run(name, term, audio, {
+    onfirsttext: () => {
+      byId('loading').hidden = true;
+      byId('terminal').classList.remove('waiting');
+      term.fitToPage();
+      term.focus();
+    },
+    onend: line => ended(line),
+    onsave: (names, ok) => {
+      if (names.length > 0) announce(`${ok ? 'Saved' : 'Not saved'} in this browser: ${names.join(', ')}.`);
+    },
+  });
+  showSoundHint();
 }
+
+function ended(line) {
+  byId('loading').hidden = true;
+  byId('terminal').classList.remove('waiting');
+  document.title = pageTitle;
+  showSoundHint();
+  byId('status').textContent = line;
+  byId('status').hidden = false;
+  transcript?.end(line);
+  showTranscript();
+  if (restarting) {
+    restarting = false;
+    start(current);
+    return;
+  }
+  const name = current;
+  showList().then(saved => announce(`${name} ended: ${line}.` +
+    (saved.length ? ` Saved in this browser: ${saved.join(', ')}.` : '')));
+  // The keyboard's focus leaves the terminal for the program's place in the
+  // list, where it came from.
+  if (byId('terminal').contains(document.activeElement))
+    document.querySelector(`#programs li[data-program="${name}"] a`).focus();
+}
+
+// The page leaves the program running: it ends as at Ctrl-C, keeping what
+// it saved, and nothing more of it is shown or heard.
+function leave() {
+  if (running()) {
+    run.onend = () => listFiles();
+    run.silence();
+    run.interrupt();
+  }
+  run = null;
+}
+
+byId('stop').addEventListener('click', () => {
+  if (running()) run.interrupt();
+  term?.focus();
+});
+
+byId('restart').addEventListener('click', () => {
+  if (running()) {
+    restarting = true;
+    run.interrupt();
+  } else if (current) {
+    start(current);
+  }
+});
+
+// The list, one click away; the browser's Back returns to it as well.
+byId('to-list').addEventListener('click', event => {
+  event.preventDefault();
+  if (history.state?.fromList) {
+    history.back();
+  } else {
+    history.pushState(null, '', './');
+    route();
+  }
+});
 
 // Files: listed with their sizes and the programs that use them, each to
 // download or delete; uploads are stored under the names the programs read.
@@ -142,7 +212,7 @@ async function listFiles() {
   try {
     records = await storage.all();
   } catch (error) {
-    fileMessage(`This browser keeps no files for the page: ${error}`);
+    fileMessage(`The files could not be read: ${error.message ?? error}`);
   }
   if (mine !== listing) return [];
   const saved = records.filter(({ name, modified }) => listed && listed.get(name) !== modified)
@@ -183,6 +253,11 @@ async function listFiles() {
   return saved;
 }
 
+// What another tab of the site saves shows here too.
+storage.onchange(() => {
+  if (!byId('choose').hidden) listFiles();
+});
+
 // Says `text` on the page and to a screen reader.
 function fileMessage(text) {
   byId('file-message').textContent = text;
@@ -200,7 +275,7 @@ async function filesAtStart() {
 // The chosen program's files: what it reads and writes, and which of them
 // this browser holds.
 function showProgramFiles(records) {
-  const name = chosen;
+  const name = current;
   const files = programFiles[name] ?? [];
   const held = new Map(records.map(r => [r.name, r]));
   byId('program-files-heading').textContent = `Files of ${name}`;
@@ -231,7 +306,7 @@ byId('example-rates').addEventListener('click', async () => {
         'with the README’s example rates?')) return;
     for (const { name, data } of examples) await storage.put(name, data);
     fileMessage(`The README’s example rates are in place: ${examples.map(e => e.name).join(' and ')}.` +
-      (running ? ' fxconvert reads them when it starts again.' : ''));
+      (running() ? ' Restart fxconvert to read them.' : ''));
   } catch (error) {
     fileMessage(`The example rates are not in place: ${error.message ?? error}`);
   }
@@ -275,23 +350,34 @@ byId('upload').addEventListener('change', async event => {
 // the click allowed; its address is the one that opens it directly.
 byId('programs').addEventListener('click', event => {
   const link = event.target.closest('a');
-  if (!link || running) return;
+  if (!link) return;
   event.preventDefault();
-  const name = link.closest('li').dataset.program;
-  history.pushState(null, '', `?program=${name}`);
-  run(name);
+  history.pushState({ fromList: true }, '', link.getAttribute('href'));
+  route();
 });
 
-// Back and forward: the page as the address says, afresh.
-window.addEventListener('popstate', () => location.reload());
-
-const wanted = new URLSearchParams(location.search).get('program');
-if (programs.has(wanted)) {
-  run(wanted);
-} else {
-  if (wanted !== null) {
-    byId('notice').textContent = `There is no program "${wanted}" here: pick one from the list.`;
-    byId('notice').hidden = false;
+// The page as the address says: a program, or the list.
+function route() {
+  const wanted = new URLSearchParams(location.search).get('program');
+  if (programs.has(wanted)) {
+    if (wanted !== current || !running()) start(wanted);
+    return;
   }
+  leave();
+  current = null;
+  byId('run').hidden = true;
+  document.title = pageTitle;
+  showSoundHint();
+  byId('notice').hidden = wanted === null;
+  if (wanted !== null)
+    byId('notice').textContent = `There is no program "${wanted}" here: pick one from the list.`;
   showList();
+  // The terminal is fetched while the visitor chooses.
+  setTimeout(() => loadTerminal().catch(() => {}), 0);
 }
+
+// One plain line where the browser keeps no files for the page.
+storage.persistent().then(kept => (byId('no-storage').hidden = kept));
+
+window.addEventListener('popstate', route);
+route();

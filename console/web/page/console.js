@@ -15,28 +15,48 @@ const palette = {
 export const columns = 80;
 export const rows = 25;
 
-// What the page answers terminal.cpp: no byte typed yet, and a wait cut
-// short by Ctrl-C.
-const noByteYet = -2;
-const interrupted = -3;
+const fontFamily = '"DejaVu Sans Mono", Consolas, "Liberation Mono", monospace';
+const largestFont = 16;
 
-// Where the programs' files are, and the working folder they start in.
-export const folder = '/home/web_user';
+// The font size at which `cols` columns fill at most `width` pixels: a cell
+// is as wide as the font's advance, measured once.
+let advance = null;
+function fittingFont(cols, width) {
+  if (advance === null) {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = `100px ${fontFamily}`;
+    advance = context.measureText('W'.repeat(10)).width / 1000;
+  }
+  return Math.max(1, Math.min(largestFont, Math.floor((width / cols / advance) * 4) / 4));
+}
 
+// The terminal, its font scaled so that its whole width fits `element`'s
+// container, at every width it is asked for and every size of the window.
 export function createTerminal(element) {
   const term = new Terminal({
     cols: columns, rows, convertEol: true, cursorBlink: true, scrollback: 1000,
-    fontFamily: '"DejaVu Sans Mono", Consolas, "Liberation Mono", monospace', fontSize: 16,
-    theme: palette,
+    fontFamily, fontSize: largestFont, theme: palette,
+    // Lets a program's width request through (CSI 8 ; rows ; columns t).
+    windowOptions: { setWinSizeChars: true },
   });
   term.open(element);
-  // A width request (CSI 8 ; ; columns t), as xterm grants it.
+  const fit = () => {
+    const box = element.parentElement;
+    const padding = element.offsetWidth - element.clientWidth +
+      parseFloat(getComputedStyle(element).paddingLeft) + parseFloat(getComputedStyle(element).paddingRight);
+    const size = fittingFont(term.cols, box.clientWidth - padding - 2);
+    if (term.options.fontSize !== size) term.options.fontSize = size;
+  };
+  // A width request: as xterm grants it, the rows kept.
   term.parser.registerCsiHandler({ final: 't' }, params => {
     if (params[0] !== 8) return false;
     const wanted = Number(params[2]);
     if (wanted > 0) term.resize(Math.min(wanted, 1000), term.rows);
     return true;
   });
+  term.onResize(fit);
+  window.addEventListener('resize', fit);
+  term.fitToPage = fit;
   return term;
 }
 
@@ -139,114 +159,157 @@ export class Audio {
   }
 }
 
-// What one run of a program gets from the page: the calls of terminal.cpp
-// and files.cpp, over the terminal, the audio and the storage.
-export class Bridge {
-  constructor(term, audio) {
+
+// A file of the site, from its precompressed copy (NAME.gz) where there is
+// one: the page decompresses it itself, so that any static server sends it
+// compressed. A server that decodes it on the way (Content-Encoding) sends
+// the plain bytes, which are taken as they are.
+export async function fetchPacked(address) {
+  const early = window.early?.[address];
+  if (early) delete window.early[address];
+  const packed = await (early ?? fetch(`${address}.gz`)).catch(() => null);
+  if (!packed?.ok) {
+    const plain = await fetch(address);
+    if (!plain.ok) throw new Error(`${address}: ${plain.status} ${plain.statusText}`);
+    return new Uint8Array(await plain.arrayBuffer());
+  }
+  const bytes = new Uint8Array(await packed.arrayBuffer());
+  if (bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+// A program's files, downloaded once a visit: its code, its WebAssembly and
+// the files it ships with (its .data, named in its code).
+const downloaded = new Map();
+export function download(name) {
+  if (!downloaded.has(name)) {
+    const files = (async () => {
+      const [code, wasm] = await Promise.all(
+        [fetchPacked(`programs/${name}.js`), fetchPacked(`programs/${name}.wasm`)]);
+      const js = new TextDecoder().decode(code);
+      const shipped = js.match(/REMOTE_PACKAGE_BASE="([^"]+)"/);
+      const data = shipped ? (await fetchPacked(`programs/${shipped[1]}`)).buffer : null;
+      return { js, wasm: wasm.buffer, data };
+    })();
+    files.catch(() => downloaded.delete(name));
+    downloaded.set(name, files);
+  }
+  return downloaded.get(name);
+}
+
+// How long a program busy computing may keep Ctrl-C waiting before the page
+// ends it itself.
+const interruptGrace = 300;
+
+// One run of a program in its worker: its text to the terminal, keys to it,
+// its sounds, its files' changes to the storage. `onend(line)` once it has
+// ended, with the line the page shows under it; `onsave(names, ok)` when a
+// flush of its files has reached the storage, or failed to.
+export class Run {
+  constructor(name, term, audio, { onfirsttext = () => {}, onend = () => {}, onsave = () => {} } = {}) {
     this.term = term;
     this.audio = audio;
-    this.module = null;
-    this.typed = [];           // bytes typed and not yet read
-    this.reader = null;        // ends the wait for a key
-    this.sleeper = null;       // ends a sleep early, at Ctrl-C
-    this.interrupted = false;
-    this.output = [];
-    this.flushing = false;
+    this.onfirsttext = onfirsttext;
+    this.onend = onend;
+    this.onsave = onsave;
+    this.ended = false;
+    this.shown = false;
+    this.worker = new Worker('worker.js');
+    this.worker.onmessage = ({ data }) => this.received(data);
+    this.worker.onerror = event => {
+      event.preventDefault();
+      this.end(`the program could not start: ${event.message}`);
+    };
     this.input = term.onData(data => this.type(data));
+    this.started = this.start(name);
+  }
+
+  async start(name) {
+    try {
+      const [program, files] = await Promise.all([download(name), storage.all().catch(() => [])]);
+      if (this.ended) return;
+      this.worker.postMessage({ start: { name, ...program, files } });
+    } catch (error) {
+      this.end(`the program could not start: ${error.message ?? error}`);
+    }
+  }
+
+  // Nothing more of it is shown or heard.
+  silence() {
+    this.silent = true;
+    this.audio.silence();
+  }
+
+  async received(message) {
+    if (this.ended) return;
+    if (this.silent && (message.output || message.tone || message.wave)) return;
+    if (message.output) {
+      if (!this.shown) {
+        this.shown = true;
+        this.onfirsttext();
+      }
+      this.term.write(message.output);
+    } else if (message.tone) {
+      this.audio.tone(...message.tone);
+    } else if (message.wave) {
+      this.audio.play(message.wave);
+    } else if (message.save) {
+      const ok = await storage.apply(message.changes).then(() => true, error => {
+        console.error('files not saved:', error);
+        return false;
+      });
+      this.worker.postMessage({ saved: message.save, ok });
+      this.onsave(message.changes.writes.map(file => file.name), ok);
+    } else if ('exit' in message) {
+      this.exiting = true;
+      this.stopWorker();
+      await storage.apply(message.changes).catch(error => console.error('files not saved:', error));
+      this.end(`exit status ${message.exit}`);
+    } else if (message.failed) {
+      this.end(message.failed);
+    }
   }
 
   // Keys from the terminal. Ctrl-C drops what was typed before it and ends
-  // the program at its next wait, as SIGINT does at a terminal.
+  // the program, as SIGINT does at a terminal.
   type(data) {
-    const bytes = new TextEncoder().encode(data);
-    if (bytes.includes(0x03)) {
-      this.typed = [];
-      this.interrupted = true;
-    } else {
-      for (const b of bytes) this.typed.push(b);
-    }
-    if (this.reader) this.reader();
-    if (this.interrupted && this.sleeper) this.sleeper();
+    if (data.includes('\x03')) this.interrupt();
+    else this.worker.postMessage({ keys: new TextEncoder().encode(data) });
   }
 
-  // Standard output and standard error, a byte at a time from the file
-  // system, written to the terminal whenever the program lets the page run.
-  writeByte(byte) {
-    this.output.push(byte);
-    if (!this.flushing) {
-      this.flushing = true;
-      queueMicrotask(() => this.flush());
-    }
+  // The program ends at its wait or key read, as SIGINT would end it; one
+  // busy computing is ended by the page, with the line and status it would
+  // have written.
+  interrupt() {
+    if (this.ended || this.interrupting) return;
+    this.interrupting = true;
+    this.worker.postMessage({ interrupt: true });
+    setTimeout(() => {
+      if (this.ended || this.exiting) return;
+      this.stopWorker();
+      this.term.write('\x1b[0m^C\r\n');
+      this.end('exit status 130');
+    }, interruptGrace);
   }
 
-  flush() {
-    this.flushing = false;
-    if (this.output.length === 0) return;
-    this.term.write(new Uint8Array(this.output));
-    this.output = [];
-  }
-
-  takeByte() {
-    if (this.interrupted) return interrupted;
-    return this.typed.length > 0 ? this.typed.shift() : noByteYet;
-  }
-
-  // The next byte typed, waiting for it at most `ms` (no limit when negative).
-  async waitByte(ms) {
-    const byte = this.takeByte();
-    if (byte !== noByteYet) return byte;
-    await new Promise(resolve => {
-      const timer = ms >= 0 ? setTimeout(resolve, ms) : null;
-      this.reader = () => {
-        clearTimeout(timer);
-        resolve();
-      };
-    });
-    this.reader = null;
-    return this.takeByte();
-  }
-
-  async sleep(ms) {
-    if (this.interrupted) return interrupted;
-    await new Promise(resolve => {
-      const timer = setTimeout(resolve, ms);
-      this.sleeper = () => {
-        clearTimeout(timer);
-        resolve();
-      };
-    });
-    this.sleeper = null;
-    return this.interrupted ? interrupted : 0;
-  }
-
-  tone(hz, ms) {
-    this.audio.tone(hz, ms);
-  }
-
-  playWave(path) {
-    let bytes;
-    try {
-      bytes = this.module.FS.readFile(path);
-    } catch {
-      return;
-    }
-    this.audio.play(bytes);
-  }
-
-  // The working folder to the storage; 1 once it is there, 0 if it failed.
-  async saveFiles() {
-    try {
-      await storage.replaceAll(storage.readFrom(this.module.FS, folder));
-      return 1;
-    } catch (error) {
-      console.error('files not saved:', error);
-      return 0;
-    }
-  }
-
-  close() {
-    this.flush();
+  stopWorker() {
+    this.worker.terminate();
     this.input.dispose();
     this.audio.silence();
+  }
+
+  // Ends the run at once, whatever the program is doing (the page leaves it).
+  abandon() {
+    if (this.ended) return;
+    this.stopWorker();
+    this.ended = true;
+  }
+
+  end(line) {
+    if (this.ended) return;
+    this.stopWorker();
+    this.ended = true;
+    this.onend(line);
   }
 }

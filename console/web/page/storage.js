@@ -1,9 +1,23 @@
 // The programs' working folder, kept in the browser's IndexedDB so that it
 // outlives the page: clients.txt, currency1.txt, currency2.txt and whatever
 // else a program writes. One record a file: { name, data, modified }.
+//
+// Every tab of the site shares the store, so each writes only what changed:
+// a file it wrote, or a file it removed, and a removal only of the file as
+// that tab found it. Where the browser keeps no storage for the page, the
+// files live in memory until the page is left.
 
 const database = 'console-suite';
 const store = 'files';
+
+// Tells the site's other tabs that the store changed.
+const changes = typeof BroadcastChannel === 'function' ? new BroadcastChannel('console-suite-files') : null;
+export function onchange(listener) {
+  changes?.addEventListener('message', () => listener());
+}
+
+let memory = null;  // the files, where the browser has no storage for them
+export let unavailable = null;  // why it has none
 
 function opened() {
   return new Promise((resolve, reject) => {
@@ -14,9 +28,32 @@ function opened() {
   });
 }
 
+// The database, once; where it cannot be opened, the files in memory.
+let ready = null;
+function available() {
+  ready ??= (async () => {
+    try {
+      if (typeof indexedDB === 'undefined' || indexedDB === null) throw new Error('no IndexedDB');
+      (await opened()).close();
+    } catch (error) {
+      unavailable = error;
+      memory = new Map();
+    }
+  })();
+  return ready;
+}
+
+// Whether the files outlive the page.
+export async function persistent() {
+  await available();
+  return unavailable === null;
+}
+
 // Runs `work` on the store in one transaction and resolves once the
 // transaction has reached the disk; a failure rejects, and changes nothing.
 async function transaction(mode, work) {
+  await available();
+  if (memory) return work(memoryStore());
   const db = await opened();
   try {
     const t = db.transaction(store, mode, { durability: 'strict' });
@@ -31,6 +68,24 @@ async function transaction(mode, work) {
   }
 }
 
+// The few calls of an object store used here, over the files in memory;
+// each request's result is there at once.
+function memoryStore() {
+  const done = result => ({ result, set onsuccess(callback) { callback(); } });
+  return {
+    getAll: () => done([...memory.values()].map(record => ({ ...record }))),
+    get: name => done(memory.has(name) ? { ...memory.get(name) } : undefined),
+    put: record => done(memory.set(record.name, { ...record })),
+    delete: name => done(memory.delete(name)),
+  };
+}
+
+async function changed(mode, work) {
+  const result = await transaction(mode, work);
+  changes?.postMessage('changed');
+  return result;
+}
+
 // Every file, sorted by name.
 export async function all() {
   const request = await transaction('readonly', files => files.getAll());
@@ -38,47 +93,30 @@ export async function all() {
 }
 
 export function put(name, data) {
-  return transaction('readwrite', files => files.put({ name, data, modified: Date.now() }));
+  return changed('readwrite', files => files.put({ name, data, modified: Date.now() }));
 }
 
 export function remove(name) {
-  return transaction('readwrite', files => files.delete(name));
+  return changed('readwrite', files => files.delete(name));
 }
 
-// The folder's files replace the whole store at once: a file the program
-// renamed or removed goes from the store too.
-export function replaceAll(records) {
-  return transaction('readwrite', files => {
-    files.clear();
-    for (const record of records) files.put(record);
+// A program's changes, in one transaction: the files it wrote, and those it
+// removed, each removed only if the store still holds the one it started
+// from (another tab may have saved a newer one since).
+export function apply({ writes, removals }) {
+  if (writes.length === 0 && removals.length === 0) return Promise.resolve();
+  return changed('readwrite', files => {
+    for (const record of writes) if (validName(record.name)) files.put(record);
+    for (const { name, modified } of removals) {
+      const request = files.get(name);
+      request.onsuccess = () => {
+        if (request.result?.modified === modified) files.delete(name);
+      };
+    }
   });
 }
 
 // A file's name: one plain name in the folder.
 export function validName(name) {
   return typeof name === 'string' && /^[^/\\\0]+$/.test(name) && name !== '.' && name !== '..';
-}
-
-// Copies the records into `folder` of an Emscripten file system.
-export function writeInto(FS, folder, records) {
-  FS.mkdirTree(folder);
-  for (const { name, data, modified } of records) {
-    if (!validName(name)) continue;
-    const path = `${folder}/${name}`;
-    FS.writeFile(path, data);
-    FS.utime(path, modified, modified);
-  }
-}
-
-// The regular files of `folder`, as records.
-export function readFrom(FS, folder) {
-  const records = [];
-  for (const name of FS.readdir(folder)) {
-    if (!validName(name)) continue;
-    const path = `${folder}/${name}`;
-    const stat = FS.stat(path);
-    if (FS.isFile(stat.mode))
-      records.push({ name, data: FS.readFile(path), modified: stat.mtime.getTime() });
-  }
-  return records;
 }
