@@ -185,22 +185,27 @@ test('every control of the list and the panels is at least 24 by 24 CSS pixels',
   }
 });
 
-test("a screen reader hears a program's end and that sound waits for a click", async () => {
-  const chromium = await web.browser({ autoplay: false });
-  try {
-    const page = await chromium.newPage();
-    await page.goto(`${served.server.url}?program=fruitcount`);
-    await web.waitForText(page, 'Press any key to continue . . .');
-    const said = () => page.$eval('#announcer', region => region.textContent);
-    assert.equal(await said(), 'Sound starts at your first click or key press on the page.');
-    assert.equal(await page.$eval('#announcer', region => region.getAttribute('role')), 'status');
-    await web.type(page, 'x');
-    await web.waitForStatus(page);
-    await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('ended'));
-    assert.equal(await said(), 'fruitcount ended: exit status 0.');
-  } finally {
-    await chromium.close();
-  }
+// A browser that keeps sound off until a click or a key, whatever the
+// browser under test grants: every audio context stays suspended.
+function soundKeptOff() {
+  Object.defineProperty(BaseAudioContext.prototype, 'state', { get: () => 'suspended' });
+  AudioContext.prototype.resume = () => new Promise(() => {});
+}
+
+test("a screen reader hears that sound waits for a click, and a program's end", async () => {
+  const context = await served.chromium.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(soundKeptOff);
+  await page.goto(`${served.server.url}?program=fruitcount`);
+  await web.waitForText(page, 'Press any key to continue . . .');
+  const said = () => page.$eval('#announcer', region => region.textContent);
+  assert.equal(await page.$eval('#announcer', region => region.getAttribute('role')), 'status');
+  assert.equal(await said(), 'Sound starts at your first click or key press on the page.');
+  await web.type(page, 'x');
+  await web.waitForStatus(page);
+  await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('ended'));
+  assert.equal(await said(), 'fruitcount ended: exit status 0.');
+  await context.close();
 });
 
 test('the page has its landmarks and headings', async () => {
@@ -213,7 +218,7 @@ test('the page has its landmarks and headings', async () => {
   }));
   assert.deepEqual(outline.landmarks, [1, 1, 1]);
   assert.deepEqual(outline.headings, [
-    'H1 Console suite', 'H2 Program shapecalc', 'H3 Files of shapecalc',
+    'H1 Console suite', 'H2 shapecalc', 'H3 Files of shapecalc',
     'H3 Its source: shapecalc/shapecalc.cpp',
   ]);
   await page.browserContext().close();

@@ -123,13 +123,9 @@ test("one click puts the README's example rates in place, and fxconvert's listin
   ]);
   await page.click('#example-rates');
   assert.equal(await fileMessage(page), 'The README’s example rates are in place: currency1.txt and ' +
-    'currency2.txt. fxconvert reads them when it starts again.');
+    'currency2.txt. Restart fxconvert to read them.');
   await page.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 2);
-  await page.click('#terminal');
-  await web.type(page, 'x');
-  assert.equal(await web.waitForStatus(page), 'exit status 0');
-
-  await page.click('#programs li[data-program="fxconvert"] a');
+  await page.click('#restart');
   await answer(page, 'Your choice is:', '3\n');
   await web.waitForText(page, 'Press 1 to go back to main menu');
   const [toForeign, toBgn] = readmeRates();
