@@ -60,6 +60,8 @@ test("the key row's Enter and Backspace edit and send a line, its Ctrl-D ends th
   await web.type(page, '9');
   await tapKey(page, '⌫');
   await web.type(page, '8');
+  await web.waitForText(page, ' Choice: 8');
+  assert.deepEqual((await web.screen(page)).filter(row => row.includes('Choice:')), [' Choice: 8']);
   await tapKey(page, 'Enter');
   assert.equal(await web.waitForStatus(page), 'exit status 0');
 
