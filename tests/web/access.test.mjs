@@ -3,9 +3,6 @@
 // a screen reader hears what happens, and the terminal's switches for
 // screen readers and for contrast hold for the next visit.
 import assert from 'node:assert/strict';
-import { mkdtempSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { test } from 'node:test';
 
 import * as web from './support.mjs';
@@ -24,12 +21,7 @@ async function freshPage(address = '', viewport = { width: 1280, height: 800 }) 
 }
 
 async function upload(page, files) {
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'upload-'));
-  const paths = Object.entries(files).map(([name, text]) => {
-    writeFileSync(path.join(folder, name), text);
-    return path.join(folder, name);
-  });
-  await (await page.$('#upload')).uploadFile(...paths);
+  await web.upload(page, files);
   await page.waitForFunction(count => document.querySelectorAll('#files tbody tr').length === count,
     { timeout: 10000 }, Object.keys(files).length);
 }

@@ -1,8 +1,7 @@
 // The programs' files on the page: kept in the browser across a reload,
 // downloaded and uploaded by the person at the page.
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -57,16 +56,11 @@ test('a client saved in clientdesk is there after a reload, and downloads as it 
 
 test('uploaded rate files are the ones fxconvert reads', async () => {
   const page = await freshPage('');
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'rates-'));
   const rates = {
     'currency1.txt': '0.511292\n7.03553\n20.6255\n1\n3.35385\n',
     'currency2.txt': '1.95583 0.142136 0.0484838 1 0.298164\n',
   };
-  const files = Object.entries(rates).map(([name, text]) => {
-    writeFileSync(path.join(folder, name), text);
-    return path.join(folder, name);
-  });
-  await (await page.$('#upload')).uploadFile(...files);
+  await web.upload(page, rates);
   await page.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 2);
   assert.deepEqual(await storedFiles(page), rates);
 
@@ -91,15 +85,6 @@ test('uploaded rate files are the ones fxconvert reads', async () => {
   assert.equal(await web.waitForStatus(page), 'exit status 0');
   await page.close();
 });
-
-async function uploadFiles(page, files) {
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'upload-'));
-  const paths = Object.entries(files).map(([name, text]) => {
-    writeFileSync(path.join(folder, name), text);
-    return path.join(folder, name);
-  });
-  await (await page.$('#upload')).uploadFile(...paths);
-}
 
 const fileMessage = page => page.waitForSelector('#file-message:not([hidden])', { timeout: 10000 })
   .then(message => message.evaluate(element => element.textContent));
@@ -140,7 +125,7 @@ test("one click puts the README's example rates in place, and fxconvert's listin
 
 test('an upload whose name no program reads is questioned: renamed to a name a program reads, or not kept', async () => {
   const page = await freshPage('');
-  await uploadFiles(page, { 'Currency2.TXT': '1.95583 0.142136 0.0484838 1 0.298164\n' });
+  await web.upload(page, { 'Currency2.TXT': '1.95583 0.142136 0.0484838 1 0.298164\n' });
   const dialog = await page.waitForSelector('#rename[open]', { timeout: 10000 });
   assert.equal(await dialog.$eval('h2', h => h.textContent), 'No program reads Currency2.TXT');
   const choices = await dialog.$$eval('.choices button', buttons => buttons.map(b => b.textContent));
@@ -151,7 +136,7 @@ test('an upload whose name no program reads is questioned: renamed to a name a p
   assert.deepEqual(await storedFiles(page), { 'currency2.txt': '1.95583 0.142136 0.0484838 1 0.298164\n' });
 
   for (const cancel of [() => page.click('#rename button[value=""]'), () => page.keyboard.press('Escape')]) {
-    await uploadFiles(page, { 'notes.txt': 'hello\n' });
+    await web.upload(page, { 'notes.txt': 'hello\n' });
     await page.waitForSelector('#rename[open]', { timeout: 10000 });
     await cancel();
     await page.waitForSelector('#rename:not([open])');
@@ -172,11 +157,11 @@ test('a rate file without its five numbers is not uploaded, and the message says
   ];
   const page = await freshPage('');
   for (const [text, why] of cases) {
-    await uploadFiles(page, { 'currency1.txt': text });
+    await web.upload(page, { 'currency1.txt': text });
     assert.equal(await fileMessage(page), `currency1.txt is not uploaded: ${why}`, JSON.stringify(text));
     await page.$eval('#file-message', element => (element.hidden = true));
   }
-  await uploadFiles(page, { 'currency1.txt': '+.5 1. 2e-3 4E+1 5 and a note after them\n' });
+  await web.upload(page, { 'currency1.txt': '+.5 1. 2e-3 4E+1 5 and a note after them\n' });
   assert.equal(await fileMessage(page), 'currency1.txt is uploaded.');
   assert.deepEqual(Object.keys(await storedFiles(page)), ['currency1.txt']);
   await page.close();

@@ -3,8 +3,10 @@
 // sees and hears: the terminal's rows, the status line, the tones.
 import { createRequire } from 'node:module';
 import { spawnSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import { readFile, stat } from 'node:fs/promises';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
 
@@ -123,6 +125,17 @@ export async function waitForText(page, text, timeout = 30000) {
 export async function waitForStatus(page, timeout = 30000) {
   await page.waitForSelector('#status:not([hidden])', { timeout });
   return page.$eval('#status', element => element.textContent);
+}
+
+// Uploads `files` ({ name: text }) through the page's file chooser, as a
+// person picks them on the computer.
+export async function upload(page, files) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'upload-'));
+  const paths = Object.entries(files).map(([name, text]) => {
+    writeFileSync(path.join(folder, name), text);
+    return path.join(folder, name);
+  });
+  await (await page.$('#upload')).uploadFile(...paths);
 }
 
 // Typing into the terminal, as a person types: Enter is "\n".
