@@ -1,33 +1,96 @@
 #!/usr/bin/env node
-// The programs on the web page: pulsemon's 40-beats-a-minute animation timed
-// in headless Chromium, and what each program costs to download.
+// The programs on the web page, in headless Chromium:
 //
-// stable40 asks for 27 000 ms of tones and pauses; the time from the Enter
-// that starts it to its menu drawn again (the animation's printing and the
-// page's drawing included) is measured on the page, and the ratio measured /
-// asked printed for each run (goal: at most 1.02). The sizes are of the
-// program's own files, as served and as gzip would send them; every program
-// shares the page, the terminal and their styles besides.
+// - first text: a program's address opened on Chromium's "Slow 4G" profile
+//   with a cold cache, timed from the navigation to the program's first text
+//   on its terminal (goal: at most 3 s), with the bytes that visit
+//   transferred, compressed as they came;
+// - tallyscan's count for N = 10^8 on the page against the terminal build's
+//   (goal: at most 2 times); each side's time for N = 0 (its start, key and
+//   report) is taken off, so that what is compared is the count;
+// - pulsemon's 40-beats-a-minute animation, 27 000 ms of tones and pauses,
+//   timed from the Enter that starts it to its menu drawn again (goal:
+//   measured / asked at most 1.02);
+// - what each program costs to download, as served and compressed.
 //
-//     bench/web.mjs [--build DIR] [--runs N]      (defaults: build-web, 1)
+//     bench/web.mjs [--build build-web] [--native build] [--runs N]
 //
-// About 28 s a run. Needs the browser build with its tests' npm packages and
-// Debian's chromium (or CHROMIUM naming another).
-import { readdirSync, readFileSync } from 'node:fs';
+// About a minute a run. Needs the browser build with its tests' npm
+// packages, Debian's chromium (or CHROMIUM naming another), and for the
+// comparison the terminal build's tallyscan (cmake --build build --target
+// tallyscan_trace).
+import { execFileSync } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
 
 const root = path.dirname(path.dirname(new URL(import.meta.url).pathname));
 const { values } = parseArgs({
-  options: { build: { type: 'string', default: 'build-web' }, runs: { type: 'string', default: '1' } },
+  options: {
+    build: { type: 'string', default: 'build-web' },
+    native: { type: 'string', default: 'build' },
+    runs: { type: 'string', default: '1' },
+  },
 });
 const build = path.resolve(values.build);
 process.env.SUITE_SITE = path.join(build, 'site');
 process.env.SUITE_NPM = path.join(build, 'npm');
 const web = await import(path.join(root, 'tests/web/support.mjs'));
+const { PredefinedNetworkConditions } = await import(
+  path.join(process.env.SUITE_NPM, 'node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js'));
+const runs = Number(values.runs);
 
-const asked = 27000;
+// The first text of `name` on Slow 4G in a fresh profile: milliseconds from
+// the navigation, and the bytes received for the whole visit.
+async function firstText(chromium, server, name) {
+  const context = await chromium.createBrowserContext();
+  const page = await context.newPage();
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+  let bytes = 0;
+  session.on('Network.loadingFinished', event => (bytes += event.encodedDataLength));
+  await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 4G']);
+  await page.goto(`${server.url}?program=${name}`, { waitUntil: 'commit' });
+  const ms = await page.waitForFunction(
+    () => [...document.querySelectorAll('#terminal .xterm-rows > div')].some(row => row.textContent.trim()) &&
+      performance.now(),
+    { polling: 'raf', timeout: 60000 });
+  const shown = await ms.jsonValue();
+  await new Promise(resolve => setTimeout(resolve, 1000));  // what is still on its way counts too
+  await context.close();
+  return { ms: shown, bytes };
+}
+
+// tallyscan counting to `n` on the page: milliseconds from the Enter to its report.
+async function pageCount(chromium, server, n) {
+  const page = await web.open(chromium, server, '?program=tallyscan');
+  await web.waitForText(page, 'Enter a integer number');
+  await page.keyboard.type(String(n));
+  const started = await page.evaluate(() => performance.now());
+  await page.keyboard.press('Enter');
+  const ended = await page.waitForFunction(
+    () => [...document.querySelectorAll('#terminal .xterm-rows > div')]
+      .some(row => row.textContent.includes('Elapsed time')) && performance.now(),
+    { polling: 'raf', timeout: 120000 });
+  const ms = (await ended.jsonValue()) - started;
+  await page.close();
+  return ms;
+}
+
+// The terminal build's tallyscan counting to `n`: wall milliseconds.
+function nativeCount(program, n) {
+  const started = process.hrtime.bigint();
+  execFileSync(program, { input: `${n}\n\n`, stdio: ['pipe', 'ignore', 'ignore'] });
+  return Number(process.hrtime.bigint() - started) / 1e6;
+}
+
+const least = async (count, measure) => {
+  let best = Infinity;
+  for (let i = 0; i < count; ++i) best = Math.min(best, await measure());
+  return best;
+};
 
 async function stable40(chromium, server) {
   const page = await web.open(chromium, server, '?program=pulsemon');
@@ -35,6 +98,7 @@ async function stable40(chromium, server) {
   await page.keyboard.type('1');
   const started = await page.evaluate(() => performance.now());
   await page.keyboard.press('Enter');
+  await web.waitForText(page, '   40 BPM   ');
   // Timed in the page, at the first frame that shows the menu again.
   const ended = await page.evaluate(() => new Promise(resolve => {
     const check = () => {
@@ -53,8 +117,31 @@ async function stable40(chromium, server) {
 const server = await web.serve();
 const chromium = await web.browser();
 try {
-  console.log(`pulsemon stable40: asked ${asked} ms`);
-  for (let run = 1; run <= Number(values.runs); ++run) {
+  console.log('first text on Slow 4G, cold cache (goal: at most 3000 ms)');
+  for (const name of ['tallyscan', 'pulsemon']) {
+    for (let run = 1; run <= runs; ++run) {
+      const { ms, bytes } = await firstText(chromium, server, name);
+      console.log(`  ${name.padEnd(10)} run ${run}: ${ms.toFixed(0)} ms, ${(bytes / 1024).toFixed(1)} KB transferred`);
+    }
+  }
+
+  const n = 100000000;
+  const tallyscan = path.join(path.resolve(values.native), 'trace', 'tallyscan');
+  const onPage = (await least(runs, () => pageCount(chromium, server, n))) -
+    (await least(runs, () => pageCount(chromium, server, 0)));
+  if (existsSync(tallyscan)) {
+    const native = (await least(Math.max(runs, 3), () => nativeCount(tallyscan, n))) -
+      (await least(Math.max(runs, 3), () => nativeCount(tallyscan, 0)));
+    console.log(`\ntallyscan's count for N = ${n}: page ${onPage.toFixed(0)} ms, terminal build ` +
+      `${native.toFixed(0)} ms: ratio ${(onPage / native).toFixed(2)} (goal: at most 2)`);
+  } else {
+    console.log(`\ntallyscan's count for N = ${n}: page ${onPage.toFixed(0)} ms ` +
+      `(no ${tallyscan} to compare with)`);
+  }
+
+  const asked = 27000;
+  console.log(`\npulsemon stable40: asked ${asked} ms (goal: ratio at most 1.02)`);
+  for (let run = 1; run <= runs; ++run) {
     const { ms, tones } = await stable40(chromium, server);
     console.log(`  run ${run}: ${ms.toFixed(1)} ms, ratio ${(ms / asked).toFixed(4)}, ${tones} tones`);
   }
@@ -66,16 +153,19 @@ try {
 const kb = bytes => `${(bytes / 1024).toFixed(1)} KB`.padStart(10);
 const sizes = files => {
   const bytes = files.map(file => readFileSync(file));
-  return [bytes.reduce((sum, b) => sum + b.length, 0), bytes.reduce((sum, b) => sum + gzipSync(b, { level: 9 }).length, 0)];
+  const sum = f => bytes.reduce((total, b) => total + f(b), 0);
+  return [sum(b => b.length), sum(b => gzipSync(b, { level: 9 }).length), sum(b => brotliCompressSync(b).length)];
 };
 const programs = path.join(process.env.SUITE_SITE, 'programs');
-const names = [...new Set(readdirSync(programs).map(file => file.replace(/\..*/, '')))].sort();
-console.log(`\n${'download'.padEnd(12)} ${'files'.padEnd(16)} ${'served'.padStart(10)} ${'gzip'.padStart(10)}`);
+const own = readdirSync(programs).filter(file => /\.(js|wasm|data)$/.test(file));
+const names = [...new Set(own.map(file => file.replace(/\..*/, '')))].sort();
+console.log(`\n${'download'.padEnd(12)} ${'files'.padEnd(16)} ${'served'.padStart(10)} ${'gzip'.padStart(10)} ${'brotli'.padStart(10)}`);
 for (const name of names) {
-  const files = readdirSync(programs).filter(file => file.startsWith(`${name}.`)).sort();
-  const [served, gzip] = sizes(files.map(file => path.join(programs, file)));
-  console.log(`${name.padEnd(12)} ${files.map(f => path.extname(f)).join(' ').padEnd(16)} ${kb(served)} ${kb(gzip)}`);
+  const files = own.filter(file => file.startsWith(`${name}.`)).sort();
+  const [served, gzip, brotli] = sizes(files.map(file => path.join(programs, file)));
+  console.log(`${name.padEnd(12)} ${files.map(f => path.extname(f)).join(' ').padEnd(16)} ${kb(served)} ${kb(gzip)} ${kb(brotli)}`);
 }
-const page = ['index.html', 'app.js', 'console.js', 'storage.js', 'style.css', 'xterm.js', 'xterm.css'];
-const [served, gzip] = sizes(page.map(file => path.join(process.env.SUITE_SITE, file)));
-console.log(`${'the page'.padEnd(12)} ${'(shared)'.padEnd(16)} ${kb(served)} ${kb(gzip)}`);
+const page = ['index.html', 'app.js', 'console.js', 'storage.js', 'worker.js', 'style.css', 'xterm.js', 'xterm.css']
+  .filter(file => existsSync(path.join(process.env.SUITE_SITE, file)));
+const [served, gzip, brotli] = sizes(page.map(file => path.join(process.env.SUITE_SITE, file)));
+console.log(`${'the page'.padEnd(12)} ${'(shared)'.padEnd(16)} ${kb(served)} ${kb(gzip)} ${kb(brotli)}`);

@@ -20,6 +20,7 @@ test("the adrenaline shot sounds 18 tones of 1500 Hz, each for exactly 200 ms", 
   const page = await web.open(served.chromium, served.server, '?program=pulsemon');
   await web.waitForText(page, ' Choice:');
   await web.type(page, '4\n');
+  await web.waitForText(page, '  200 BPM   ');
   await menuAgain(page);
   const tones = await page.evaluate(() => window.sounds.tones);
   assert.equal(tones.length, 18);

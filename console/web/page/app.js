@@ -89,6 +89,7 @@ async function start(name) {
   byId('loading').textContent = `Loading ${name}…`;
   byId('loading').hidden = false;
   byId('terminal').classList.add('waiting');
+  audio.unlock();
   download(name).catch(() => {});
   try {
     await loadTerminal();
@@ -117,7 +118,6 @@ async function start(name) {
   filesAtStart();
   term.fitToPage();
   term.focus();
-  audio.unlock();
   run = new Run(name, term, audio, {
     onfirsttext: () => {
       byId('loading').hidden = true;

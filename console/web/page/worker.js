@@ -86,7 +86,8 @@ class Bridge {
   async sleep(ms) {
     this.flush();
     const until = performance.now() + ms;
-    while (!this.interrupted && performance.now() < until) await this.pause(until - performance.now());
+    for (let left = ms; !this.interrupted && left > 0; left = until - performance.now())
+      await this.pause(left);
     return this.interrupted ? interrupted : 0;
   }
 
