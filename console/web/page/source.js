@@ -60,7 +60,6 @@ async function showFile(file, back = null) {
   // The markup is the build's own, made from the file by highlight.js.
   code.innerHTML = view.html;
   code.parentElement.scrollTop = 0;
-  code.parentElement.dataset.file = file;
 }
 
 // The source of program `name` (its file is source/NAME.cpp).
