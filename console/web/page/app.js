@@ -90,13 +90,16 @@ async function start(name) {
   byId('loading').hidden = false;
   byId('terminal').classList.add('waiting');
   audio.unlock();
+  // The program, its worker and the terminal all on their way at once.
   download(name).catch(() => {});
+  const worker = new Worker('worker.js');
   try {
     await loadTerminal();
   } catch (error) {
+    worker.terminate();
     return ended(`the program could not start: ${error.message}`);
   }
-  if (current !== name || running()) return;
+  if (current !== name || running()) return worker.terminate();
   if (!term) {
     term = createTerminal(byId('terminal'));
     term.onTitleChange(title => (document.title = title || pageTitle));
@@ -119,6 +122,7 @@ async function start(name) {
   term.fitToPage();
   term.focus();
   run = new Run(name, term, audio, {
+    worker,
     onfirsttext: () => {
       byId('loading').hidden = true;
       byId('terminal').classList.remove('waiting');

@@ -202,12 +202,14 @@ export function download(name) {
 // ends it itself.
 const interruptGrace = 300;
 
-// One run of a program in its worker: its text to the terminal, keys to it,
-// its sounds, its files' changes to the storage. `onend(line)` once it has
-// ended, with the line the page shows under it; `onsave(names, ok)` when a
-// flush of its files has reached the storage, or failed to.
+// One run of a program in its worker (a fresh one, or `worker` made while
+// the terminal loaded): its text to the terminal, keys to it, its sounds,
+// its files' changes to the storage. `onend(line)` once it has ended, with
+// the line the page shows under it; `onsave(names, ok)` when a flush of its
+// files has reached the storage, or failed to.
 export class Run {
-  constructor(name, term, audio, { onfirsttext = () => {}, onend = () => {}, onsave = () => {} } = {}) {
+  constructor(name, term, audio,
+    { worker = null, onfirsttext = () => {}, onend = () => {}, onsave = () => {} } = {}) {
     this.term = term;
     this.audio = audio;
     this.onfirsttext = onfirsttext;
@@ -215,7 +217,7 @@ export class Run {
     this.onsave = onsave;
     this.ended = false;
     this.shown = false;
-    this.worker = new Worker('worker.js');
+    this.worker = worker ?? new Worker('worker.js');
     this.worker.onmessage = ({ data }) => this.received(data);
     this.worker.onerror = event => {
       event.preventDefault();
