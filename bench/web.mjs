@@ -52,7 +52,7 @@ async function firstText(chromium, server, name) {
   let bytes = 0;
   session.on('Network.loadingFinished', event => (bytes += event.encodedDataLength));
   await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 4G']);
-  await page.goto(`${server.url}?program=${name}`, { waitUntil: 'commit' });
+  await page.goto(`${server.url}?program=${name}`, { waitUntil: 'domcontentloaded' });
   const ms = await page.waitForFunction(
     () => [...document.querySelectorAll('#terminal .xterm-rows > div')].some(row => row.textContent.trim()) &&
       performance.now(),

@@ -29,7 +29,8 @@ constexpr long long largest_number = 999'999'999;
 // each one by one. The count goes in blocks, each a call of this function:
 // a browser runs a function called often at full speed, while a single call
 // that runs for long keeps its first, quick translation to the end.
-[[gnu::noinline]] void count_digits(std::uint32_t first, std::uint32_t last, std::array<std::uint32_t, 10>& br)
+[[gnu::noinline]] void count_digits(std::uint32_t first, std::uint32_t last,
+                                    std::array<std::uint32_t, 10>& br)
 {
     for (std::uint32_t chislo1 = first;; ++chislo1) {
         std::uint32_t chislo2 = chislo1;

@@ -3,8 +3,8 @@
 // repeat a name. Here each call takes the next of a random starting count,
 // mixed so that the names look unrelated: no name comes twice in a run, and
 // one that names an existing file is passed over.
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int letters = 6;                                // of 5 bits each
-constexpr std::uint32_t count = 1u << (5 * letters);      // names there are
+constexpr int letters = 6;                            // of 5 bits each
+constexpr std::uint32_t count = 1u << (5 * letters);  // names there are
 constexpr std::uint32_t mask = count - 1;
 
 // A one-to-one mixing of the counts below `count`: each step can be undone.
