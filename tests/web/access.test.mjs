@@ -52,6 +52,9 @@ test('axe-core finds no violation on the list, the files panel, a running progra
   await page.click('#transcript summary');
   await noViolations(page, 'fxconvert running, its source and transcript shown');
 
+  for (const name of ['Stop fxconvert', 'Restart fxconvert', 'Download the transcript'])
+    assert.ok(await page.$(`aria/${name}`), name);
+
   await page.click('#screen-reader');
   await page.waitForSelector('#terminal .xterm-accessibility');
   await noViolations(page, 'fxconvert running in screen reader mode');

@@ -84,6 +84,9 @@ async function start(name) {
   byId('status').hidden = true;
   byId('run').hidden = false;
   byId('program-name').textContent = name;
+  // The run's buttons say what they act on: "Stop fxconvert".
+  for (const button of [byId('stop'), byId('restart')])
+    button.setAttribute('aria-label', `${button.textContent} ${name}`);
   showSource(name);
   document.title = `${name} · ${pageTitle}`;
   byId('loading').textContent = `Loading ${name}…`;
