@@ -18,12 +18,6 @@ function seconds(name) {
   return wave.readUInt32LE(at + 4) / blockAlign / rate;
 }
 
-async function ctrl(page, key) {
-  await page.keyboard.down('Control');
-  await page.keyboard.press(key);
-  await page.keyboard.up('Control');
-}
-
 test("handgame's welcome sound plays with its menu, and its farewell cuts it off", async () => {
   const page = await web.open(served.chromium, served.server, '?program=handgame');
   await web.waitForText(page, 'Vuvedete svoq izbor:');
@@ -47,7 +41,7 @@ test("wheelbet's title becomes the page's and its width the terminal's, until it
   const widths = await page.$$eval('#terminal .xterm-rows > div', rows =>
     rows.filter(row => row.textContent.trim()).map(row => row.textContent.length));
   assert.ok(widths.length > 20 && widths.every(width => width === 76), `${widths}`);
-  await ctrl(page, 'KeyC');
+  await web.ctrl(page, 'KeyC');
   assert.equal(await web.waitForStatus(page), 'exit status 130');
   assert.equal(await page.title(), 'Console suite');
 });
@@ -57,7 +51,7 @@ test('Ctrl-C ends a program in the middle of its animation, as SIGINT does', asy
   await web.waitForText(page, ' Choice:');
   await web.type(page, '1\n');
   await web.waitForText(page, '   40 BPM   ');
-  await ctrl(page, 'KeyC');
+  await web.ctrl(page, 'KeyC');
   assert.equal(await web.waitForStatus(page), 'exit status 130');
   assert.ok((await web.screen(page)).includes('^C'));
   assert.ok((await page.evaluate(() => window.sounds.tones.length)) < 18);
@@ -66,7 +60,7 @@ test('Ctrl-C ends a program in the middle of its animation, as SIGINT does', asy
 test('Ctrl-D at a line read is the end of input: the program ends with status 0', async () => {
   const page = await web.open(served.chromium, served.server, '?program=pulsemon');
   await web.waitForText(page, ' Choice:');
-  await ctrl(page, 'KeyD');
+  await web.ctrl(page, 'KeyD');
   assert.equal(await web.waitForStatus(page), 'exit status 0');
 });
 

@@ -146,6 +146,13 @@ export async function type(page, text) {
   }
 }
 
+// A key pressed with Ctrl held, as `KeyC` for Ctrl-C.
+export async function ctrl(page, key) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Control');
+}
+
 // Runs a recording build (build-web/trace/NAME.js) with the input piped in.
 export function record(name, input) {
   const run = spawnSync(process.execPath, [path.join(traceDir, `${name}.js`)],

@@ -9,12 +9,6 @@ import * as web from './support.mjs';
 
 const served = web.forTheseTests();
 
-async function ctrl(page, key) {
-  await page.keyboard.down('Control');
-  await page.keyboard.press(key);
-  await page.keyboard.up('Control');
-}
-
 // How long the page takes to run a task of its own, in milliseconds.
 function answerTime(page) {
   return page.evaluate(() => new Promise(resolve => {
@@ -25,7 +19,7 @@ function answerTime(page) {
 
 const ends = [
   { how: 'the Stop button', stop: page => page.click('#stop') },
-  { how: 'Ctrl-C', stop: page => ctrl(page, 'KeyC') },
+  { how: 'Ctrl-C', stop: page => web.ctrl(page, 'KeyC') },
 ];
 
 for (const { how, stop } of ends) {
@@ -94,12 +88,12 @@ test('Ctrl+C with text selected copies it and the program goes on; without, it e
   });
   await page.mouse.click(word.x, word.y, { clickCount: 2 });
   await page.waitForSelector('#terminal .xterm-selection div');
-  await ctrl(page, 'KeyC');
+  await web.ctrl(page, 'KeyC');
   await page.waitForFunction(() => window.copied.length === 1);
   assert.deepEqual(await page.evaluate(() => window.copied), ['RATE']);
   await new Promise(resolve => setTimeout(resolve, 500));
   assert.ok(await page.$eval('#status', status => status.hidden));
-  await ctrl(page, 'KeyC');
+  await web.ctrl(page, 'KeyC');
   assert.equal(await web.waitForStatus(page), 'exit status 130');
   await page.close();
 });
@@ -147,7 +141,7 @@ test("wheelbet's 200 columns: its bet screen has no wrapped row, and the termina
       return box.left >= 0 && box.right <= wanted && box.width > wanted / 2;
     }, { timeout: 5000 }, width);
   }
-  await ctrl(page, 'KeyC');
+  await web.ctrl(page, 'KeyC');
   assert.equal(await web.waitForStatus(page), 'exit status 130');
   await page.close();
 });

@@ -240,6 +240,7 @@ export class Run {
   // Nothing more of it is shown or heard.
   silence() {
     this.silent = true;
+    this.detach();
     this.audio.silence();
   }
 
@@ -290,15 +291,21 @@ export class Run {
     setTimeout(() => {
       if (this.ended || this.exiting) return;
       this.stopWorker();
-      this.term.write('\x1b[0m^C\r\n');
+      if (!this.silent) this.term.write('\x1b[0m^C\r\n');
       this.end('exit status 130');
     }, interruptGrace);
   }
 
   stopWorker() {
     this.worker.terminate();
-    this.input.dispose();
+    this.detach();
     this.audio.silence();
+  }
+
+  // The terminal's keys no longer reach the program.
+  detach() {
+    this.input?.dispose();
+    this.input = null;
   }
 
   // Ends the run at once, whatever the program is doing (the page leaves it).

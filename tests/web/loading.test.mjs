@@ -1,0 +1,50 @@
+// What shows while the page loads: the list before the terminal's script
+// has come, and a program's loading line in its terminal's place until its
+// first text.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import * as web from './support.mjs';
+
+const served = web.forTheseTests();
+
+// A page whose requests for the terminal's script are held until `release`.
+async function holdingTheTerminal() {
+  const page = await served.chromium.newPage();
+  const held = [];
+  let released = false;
+  await page.setRequestInterception(true);
+  page.on('request', request => {
+    if (/\/xterm\.js(\.gz)?$/.test(new URL(request.url()).pathname) && !released) held.push(request);
+    else request.continue();
+  });
+  page.release = () => {
+    released = true;
+    for (const request of held) request.continue();
+  };
+  page.held = held;
+  return page;
+}
+
+test("the list shows before the terminal's script has loaded", async () => {
+  const page = await holdingTheTerminal();
+  await page.goto(served.server.url);
+  assert.equal((await web.listed(page)).filter(item => item.shown).length, 28);
+  assert.ok(await page.$eval('#run', run => run.hidden));
+  page.release();
+  await page.close();
+});
+
+test('a program shows "Loading NAME…" in its terminal\'s place until its first text', async () => {
+  const page = await holdingTheTerminal();
+  await page.goto(`${served.server.url}?program=tallyscan`);
+  await page.waitForFunction(() => !document.querySelector('#loading').hidden);
+  assert.equal(await page.$eval('#loading', line => line.textContent), 'Loading tallyscan…');
+  assert.ok(page.held.length > 0);
+  assert.equal(await page.$eval('#terminal', box => getComputedStyle(box).visibility), 'hidden');
+  page.release();
+  await web.waitForText(page, 'Enter a integer number');
+  assert.ok(await page.$eval('#loading', line => line.hidden));
+  assert.equal(await page.$eval('#terminal', box => getComputedStyle(box).visibility), 'visible');
+  await page.close();
+});
