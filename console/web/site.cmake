@@ -55,6 +55,7 @@ function(add_web_program name)
     endforeach()
     list(APPEND built ${SUITE_SITE}/programs/${name}.data)
   endif()
+  # Precompressed, for the page to ask for (console.js, fetchPacked).
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${built} VERBATIM)
 endfunction()
@@ -119,6 +120,7 @@ function(add_site programs)
   foreach(file ${scripts} style.css)
     configure_file(${suite_web_dir}/page/${file} ${SUITE_SITE}/${file} COPYONLY)
   endforeach()
+  # Every script of the site lies beside itself precompressed too.
   list(TRANSFORM scripts PREPEND ${SUITE_SITE}/)
   add_custom_command(
     OUTPUT ${SUITE_SITE}/app.js.gz
@@ -158,6 +160,7 @@ function(add_site programs)
     COMMENT "Installing the page's terminal and highlighter from npm"
     VERBATIM)
   # Their licences go with them; of highlight.js, only its colours are sent.
+  # The terminal is precompressed like the programs.
   set(highlight ${npm_dir}/node_modules/highlight.js)
   add_custom_command(
     OUTPUT ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.js.gz ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE

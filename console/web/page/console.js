@@ -159,7 +159,6 @@ export class Audio {
   }
 }
 
-
 // A file of the site, from its precompressed copy (NAME.gz) where there is
 // one: the page decompresses it itself, so that any static server sends it
 // compressed. A server that decodes it on the way (Content-Encoding) sends
@@ -224,7 +223,7 @@ export class Run {
       this.end(`the program could not start: ${event.message}`);
     };
     this.input = term.onData(data => this.type(data));
-    this.started = this.start(name);
+    this.start(name);
   }
 
   async start(name) {
@@ -296,23 +295,18 @@ export class Run {
     }, interruptGrace);
   }
 
+  // A program's sounds end with it; one silenced earlier leaves the sound to
+  // the program after it.
   stopWorker() {
     this.worker.terminate();
     this.detach();
-    this.audio.silence();
+    if (!this.silent) this.audio.silence();
   }
 
   // The terminal's keys no longer reach the program.
   detach() {
     this.input?.dispose();
     this.input = null;
-  }
-
-  // Ends the run at once, whatever the program is doing (the page leaves it).
-  abandon() {
-    if (this.ended) return;
-    this.stopWorker();
-    this.ended = true;
   }
 
   end(line) {
