@@ -1,44 +1,51 @@
 # Installing the suite and packaging it.
 #
-#   cmake --install build --prefix P    P/bin: the terminal programs
-#                                       P/share/console-suite: the wave files
-#                                       P/share/doc/console-suite: the README
-#                                       P/share/man/man6: the suite's manual page
-#   cpack --config build/CPackConfig.cmake    a .deb and a .tar.gz of the same tree
+# On a POSIX system, under the prefix P:
+#   P/bin/console-suite                 the launcher, the one command in the PATH
+#   P/libexec/console-suite/            the 28 programs, found from the launcher
+#   P/share/console-suite/              handgame's wave files, found from the programs
+#   P/share/doc/console-suite/          the README, the licence as copyright, changelog.gz
+#   P/share/man/man1/console-suite.1.gz the manual page
+#   P/share/bash-completion/completions/console-suite
+# cpack makes a .deb and a .tar.gz of that tree.
+#
+# On Windows everything is in one folder: the programs, console-suite.exe,
+# the wave files, README.txt and LICENSE.txt; cpack makes a zip of it and an
+# NSIS installer.
 #
 # Only the terminal programs are installed: the recording builds are for the
-# tests. An installed program finds the wave files from its own folder
-# (SUITE_DATA_FROM_PROGRAMS), so the tree works wherever it is unpacked.
+# tests. Every path between the parts is relative, so the tree works
+# wherever it is unpacked.
 
-install(TARGETS ${SUITE_BUILT_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${SUITE_BUILT_PROGRAMS} RUNTIME DESTINATION ${SUITE_INSTALL_PROGRAMDIR})
+install(TARGETS console-suite RUNTIME DESTINATION ${SUITE_INSTALL_BINDIR})
 
 list(TRANSFORM SUITE_SOUNDS PREPEND ${CMAKE_SOURCE_DIR}/sounds/ OUTPUT_VARIABLE suite_sound_files)
 install(FILES ${suite_sound_files} DESTINATION ${SUITE_INSTALL_DATADIR})
 
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# The manual page, with this version, compressed as Debian's policy asks
-# where gzip is found (-n: no name or time in the header, so that two builds
-# give the same file).
-set(suite_man_page ${CMAKE_BINARY_DIR}/man/console-suite.6)
-configure_file(${CMAKE_SOURCE_DIR}/man/console-suite.6.in ${suite_man_page} @ONLY)
-find_program(SUITE_GZIP gzip)
-if(SUITE_GZIP)
-  set(suite_man_copy ${CMAKE_BINARY_DIR}/man/compressed/console-suite.6)
-  add_custom_command(
-    OUTPUT ${suite_man_copy}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${suite_man_page} ${suite_man_copy}
-    COMMAND ${SUITE_GZIP} -9nf ${suite_man_copy}
-    DEPENDS ${suite_man_page}
-    COMMENT "Compressing the manual page"
-    VERBATIM)
-  add_custom_target(man_page ALL DEPENDS ${suite_man_copy}.gz)
-  install(FILES ${suite_man_copy}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The packages' date: SOURCE_DATE_EPOCH where it is set, else the last
+# commit's, so that two builds of one commit make the same bytes; the manual
+# page and the archives' file times take it.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(SUITE_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 else()
-  install(FILES ${suite_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      OUTPUT_VARIABLE SUITE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
 endif()
+if(NOT SUITE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  message(WARNING "No commit to date the packages by, nor SOURCE_DATE_EPOCH: "
+    "they take today's date and differ from build to build")
+  string(TIMESTAMP SUITE_SOURCE_DATE_EPOCH "%s" UTC)
+endif()
+set(ENV{SOURCE_DATE_EPOCH} ${SUITE_SOURCE_DATE_EPOCH})
+string(TIMESTAMP SUITE_DATE "%Y-%m-%d" UTC)
 
-# ---- Packages ----
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE SUITE_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright (\\(c\\) )?" "" SUITE_COPYRIGHT "${SUITE_COPYRIGHT}")
 
 set(CPACK_PACKAGE_NAME console-suite)
 set(CPACK_PACKAGE_VENDOR "Console suite maintainers")
@@ -46,30 +53,34 @@ set(CPACK_PACKAGE_CONTACT
   "Console suite maintainers <maintainers@users.noreply.c-seed-8b2bc655.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "twenty-eight small interactive console programs for a terminal")
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Calculators, games against the computer, a heart monitor, registers of"
-  "records and short teaching demos on functions and parameter passing: each"
-  "a small program that talks to one person at the terminal through menus and"
-  "prompts. See console-suite(6).")
-set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# What is set here reaches cpack as written, quotes and semicolons too.
+set(CPACK_VERBATIM_VARIABLES ON)
+# cpack itself dates the archives' files by this, as the build did.
+set(suite_cpack_options ${CMAKE_BINARY_DIR}/CPackOptions.cmake)
+file(WRITE ${suite_cpack_options}
+  "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+  "  set(ENV{SOURCE_DATE_EPOCH} ${SUITE_SOURCE_DATE_EPOCH})\n"
+  "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${suite_cpack_options})
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The C and C++ run-time libraries the programs link, as dpkg-shlibdeps
-# finds them with their versions; without it, the same names unversioned.
-find_program(SUITE_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(SUITE_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The source package holds what the repository tracks: no build folder, no
+# repository, no editor's leftovers.
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" suite_source_pattern "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" suite_binary_pattern "${CMAKE_BINARY_DIR}")
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME console-suite-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES
+  "^${suite_source_pattern}/\\.git(/|$)"
+  "^${suite_source_pattern}/build[^/]*/"
+  "^${suite_binary_pattern}/"
+  "/node_modules/" "~$" "\\.swp$" "/\\.#" "/#[^/]*#$")
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/package-windows.cmake)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
-endif()
-# SDL2 is loaded at the first sound, not linked: without it the programs
-# run in silence, so it is recommended, not required.
-get_target_property(suite_sound console_terminal SUITE_SOUND_LIBRARY)
-if(suite_sound)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libsdl2-2.0-0)
+  include(${CMAKE_CURRENT_LIST_DIR}/package-debian.cmake)
 endif()
 
 include(CPack)

@@ -267,6 +267,21 @@ TEST(BuddylistEntry, EntryAgainAppendsAndAFullRegisterGoesStraightToTheList)
     expect_run(s);
 }
 
+// Input typed with CR LF line ends: the blank line still ends entry, and no
+// CR is kept in a surname.
+TEST(BuddylistEntry, LinesEndedByCrLfReadLikeLinesEndedByLf)
+{
+    Script s("3");
+    s.choose("1\n" + typed({ana, boris}) + "\n",
+             entering(1, {ana, boris}) + friend_prompt(3) + list_heading + records({ana, boris}));
+    s.choose("2\n12\n", month_prompt + month_heading + records({boris}));
+    s.leave();
+    std::string crlf;
+    for (char c : s.input) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    s.input = crlf;
+    expect_run(s);
+}
+
 TEST(BuddylistEntry, TheRegisterHoldsThirtyFriends)
 {
     std::vector<Friend> friends;

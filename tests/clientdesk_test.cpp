@@ -1,11 +1,17 @@
 // clientdesk: the client register kept in "clients.txt", driven through the
 // recording console. Every test runs in a directory of its own.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -439,13 +445,20 @@ TEST_F(ClientDesk, ADamagedFileGivesTheWholeRecordsBeforeTheFirstBadOne)
         // A NUL byte can be no part of a name.
         {"2\n1001 \0 Ilieva 500\n1002 Boris Petrov -20\n"s, {}, 1},
         {"2\n1001 Ana Ilieva 500\n1002 Bo\0ris Petrov -20\n"s, {"1001 Ana Ilieva 500"}, 2},
-        // Names are cut to 19 characters, not to 19 bytes.
-        {"1\n1001 ABCDEFGHIJKLMNOPQRSTUVWXYZ Ilieva 500\n",
-         {"1001 ABCDEFGHIJKLMNOPQRS Ilieva 500"},
-         0},
-        {"1\n1001 Благовестаанастасия Абвгдежзийклмнопрстуфхцчшщъьюя 5\n",
-         {"1001 Благовестаанастасия Абвгдежзийклмнопрст 5"},
-         0},
+        // A record the register cannot hold whole is damage at its own
+        // number: a name of more than 19 characters (not bytes), a balance
+        // that is no whole number.
+        {"1\n1001 ABCDEFGHIJKLMNOPQRS Ilieva 500\n", {"1001 ABCDEFGHIJKLMNOPQRS Ilieva 500"}, 0},
+        {"2\n1001 Ana Ilieva 500\n1002 ABCDEFGHIJKLMNOPQRST Petrov -20\n",
+         {"1001 Ana Ilieva 500"},
+         2},
+        {"1\n1001 Благовестаанастасия Ilieva 5\n", {"1001 Благовестаанастасия Ilieva 5"}, 0},
+        {"1\n1001 Ana Абвгдежзийклмнопрстуфхцчшщъьюя 5\n", {}, 1},
+        {"2\n1001 Ana Ilieva 500.5\n1002 Boris Petrov -20\n", {}, 1},
+        {"2\n+1001 Ana Ilieva 500\n1002 Boris Petrov +-20\n", {"1001 Ana Ilieva 500"}, 2},
+        {"1.5\n1001 Ana Ilieva 500\n", {}, 1},
+        // A word longer than any field is never read into memory whole.
+        {"1\n1001 Ana Ilieva " + std::string(5000, '7') + "\n", {}, 1},
     };
     for (const auto& c : cases) {
         suite::TempDir own;
@@ -628,6 +641,189 @@ TEST_F(ClientDesk, ThePeoplesBuildShowsTheSameDesk)
                                         "----------------\n" +
                                         menu + "Press any key to continue . . . \n"));
     EXPECT_EQ(suite::read_file(clients()), "1\n1001 Ana Ilieva 500\n");
+}
+
+// ---- Saves that meet a full disk, another program, a closed folder --------
+
+// Under a file-size limit a copy of a large damaged file would be cut short:
+// the damaged file is kept by a second name instead, which copies nothing,
+// and this save and every later one succeed.
+TEST_F(ClientDesk, ADamagedFileIsKeptWholeOnAFullDiskAndLaterSavesSucceed)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "Windows has no file-size limit";
+    const std::string contents =
+        "2\n1001 Ana Ilieva 500\n1002 Boris Petrov " + std::string(300, '7') + "\n";
+    write_clients(contents);
+    suite::Transcript t;
+    {
+        FileSizeLimit limit(100);
+        t = suite::run_in(dir.path(), "clientdesk", "5\n6\n");
+    }
+    EXPECT_TRUE(suite::whole_run(t, start(contents, 1) + damaged(2) + menu +
+                                        kept_as("clients.txt.damaged") +
+                                        saved(1).substr(cls.size()) + menu + pause));
+    EXPECT_EQ(suite::read_file(dir / "clients.txt.damaged"), contents);
+    EXPECT_EQ(suite::read_file(clients()), file_of({"1001 Ana Ilieva 500"}));
+
+    t = suite::run_in(dir.path(), "clientdesk", "1\n2000\nDimo Dimov\n10\n5\n6\n");
+    const std::vector<std::string> both = {"1001 Ana Ilieva 500", "2000 Dimo Dimov 10"};
+    EXPECT_TRUE(suite::whole_run(t, start(file_of({"1001 Ana Ilieva 500"}), 1) + menu + add_screen +
+                                        menu + saved(2) + menu + pause));
+    EXPECT_EQ(suite::read_file(clients()), file_of(both));
+    EXPECT_EQ(suite::entries(dir.path()),
+              (std::vector<std::string>{"clients.txt", "clients.txt.damaged"}));
+}
+
+// The file a save writes first is the register's from its first byte: made
+// with the register's own permissions (the owner's alone for a new one), and
+// never over a file already there. Watched as the system call that makes it.
+TEST_F(ClientDesk, TheFileASaveWritesFirstIsCreatedWithTheRegistersPermissions)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "Windows files have no POSIX permissions";
+    const fs::path strace = "/usr/bin/strace";
+    if (!fs::exists(strace)) GTEST_SKIP() << "strace is not installed";
+    struct Case {
+        std::optional<fs::perms> existing;
+        std::string created;
+    } cases[] = {
+        {std::nullopt, ", 0600)"},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, ", 0640)"}};
+    for (const auto& c : cases) {
+        suite::TempDir own;
+        if (c.existing) {
+            suite::write_file(own / "clients.txt", three_clients);
+            fs::permissions(own / "clients.txt", *c.existing);
+        }
+        const fs::path log = own / "calls.log";
+        suite::Options options;
+        options.directory = own.path();
+        options.arguments = {"-f",
+                             "-qq",
+                             "-e",
+                             "trace=open,openat,creat",
+                             "-o",
+                             log.string(),
+                             suite::trace_program("clientdesk").string()};
+        auto t = suite::run_process(strace, "5\n6\n", options);
+        const std::string traced = suite::read_file(log);
+        if (traced.find("open") == std::string::npos)
+            GTEST_SKIP() << "strace cannot trace here: " << t.errors;
+        std::istringstream calls(traced);
+        std::string call, creation;
+        while (std::getline(calls, call))
+            if (call.find("\"clients.txt.") != std::string::npos &&
+                call.find("O_CREAT") != std::string::npos) {
+                creation = call;
+                break;
+            }
+        EXPECT_NE(creation.find("O_EXCL"), std::string::npos) << creation;
+        EXPECT_NE(creation.find(c.created), std::string::npos) << creation;
+        fs::remove(log);
+        EXPECT_EQ(suite::entries(own.path()), std::vector<std::string>{"clients.txt"});
+    }
+}
+
+// A save leaves no file of an interrupted one behind, but never takes away
+// the file of a save that is still running (here held by the test).
+TEST_F(ClientDesk, ASaveRemovesWhatInterruptedSavesLeftButNotARunningSavesFile)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "the test holds the file with a POSIX lock";
+    write_clients(three_clients);
+    for (const char* name : {"clients.txt.123456.tmp", "clients.txt.7.tmp", "clients.txt.88.tmp"})
+        suite::write_file(dir / name, "an interrupted save");
+    suite::write_file(dir / "clients.txt.running.tmp", "not of a save");
+    suite::write_file(dir / "clients.txt.99", "not of a save");
+    const fs::path running = dir / "clients.txt.4242.tmp";
+    suite::write_file(running, "a save still running");
+    int fd = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    auto t = suite::run_in(dir.path(), "clientdesk", "5\n6\n");
+    ::close(fd);
+    EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu + saved(3) + menu + pause));
+    EXPECT_EQ(suite::entries(dir.path()),
+              (std::vector<std::string>{"clients.txt", "clients.txt.4242.tmp", "clients.txt.99",
+                                        "clients.txt.running.tmp"}));
+    EXPECT_EQ(suite::read_file(running), "a save still running");
+}
+
+// Two desks open on one register: the second to save does not replace the
+// clients the first saved, says so, and keeps its own register whole.
+TEST_F(ClientDesk, TheSecondOfTwoProgramsToSaveKeepsItsRegisterBesideTheFile)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    write_clients(three_clients);
+    suite::PtySession second(suite::terminal_program("clientdesk"), {}, {}, dir.path());
+    ASSERT_TRUE(second.wait_for("Your choice: "));
+
+    auto first = suite::run_in(dir.path(), "clientdesk", "1\n2000\nDimo Dimov\n10\n5\n6\n");
+    EXPECT_TRUE(suite::whole_run(
+        first, start(three_clients, 3) + menu + add_screen + menu + saved(4) + menu + pause));
+
+    const std::string refused =
+        " File is not saved: another program has saved clients.txt since it was loaded, it is "
+        "left as it was. This register is kept as clients.txt.unsaved.";
+    second.send("1\n2001\nElena Stoeva\n20\n5\n");
+    ASSERT_TRUE(second.wait_for(refused)) << second.output();
+    second.send("3\n1001\n5\n6\n");
+    ASSERT_TRUE(second.wait_for("Press any key"));
+    second.send("x");
+    EXPECT_EQ(second.wait_exit(), 0);
+    auto output = second.output();
+    EXPECT_EQ(output.find("File is saved!"), std::string::npos) << output;
+    EXPECT_NE(output.find(refused, output.find(refused) + 1), std::string::npos) << output;
+
+    EXPECT_EQ(suite::read_file(clients()),
+              "4\n1001 Ana Ilieva 500\n"
+              "1002 Boris Petrov -20\n1003 Vera Koleva 7300\n"
+              "2000 Dimo Dimov 10\n");
+    EXPECT_EQ(suite::read_file(dir / "clients.txt.unsaved"),
+              file_of({"1002 Boris Petrov -20", "1003 Vera Koleva 7300", "2001 Elena Stoeva 20"}));
+    EXPECT_EQ(suite::entries(dir.path()),
+              (std::vector<std::string>{"clients.txt", "clients.txt.unsaved"}));
+}
+
+// A folder that takes no new file, with a file that can be written: the file
+// is written in place; where that write is cut short, the save says so
+// instead of claiming the old file is left as it was.
+TEST_F(ClientDesk, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "wine runs as one user only";
+    const std::string cut_short =
+        cls +
+        " File is not saved: writing clients.txt failed part-way, it may not hold every "
+        "client.\n";
+    struct Case {
+        rlim_t file_size_limit;
+        std::string shown;
+        std::string left;
+    } cases[] = {
+        {RLIM_INFINITY, saved(2), file_of({"1002 Boris Petrov -20", "1003 Vera Koleva 7300"})},
+        {20, cut_short, file_of({"1002 Boris Petrov -20", "1003 Vera Koleva 7300"}).substr(0, 20)},
+    };
+    for (const auto& c : cases) {
+        suite::TempDir own;
+        suite::write_file(own / "clients.txt", three_clients);
+        fs::permissions(own / "clients.txt", fs::perms::all & ~fs::perms::owner_exec &
+                                                 ~fs::perms::group_exec & ~fs::perms::others_exec);
+        suite::Options options;
+        options.directory = own.path();
+        if (::geteuid() == 0) options.user = 65534;  // the folder's rights bind another user
+        fs::permissions(own.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                        fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+        suite::Transcript t;
+        {
+            FileSizeLimit limit(c.file_size_limit);
+            t = suite::run("clientdesk", "3\n1001\n5\n6\n", options);
+        }
+        fs::permissions(own.path(), fs::perms::all);
+        EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu +
+                                            delete_screen("Boris\nVera\n", true, 1001) + menu +
+                                            c.shown + menu + pause));
+        EXPECT_EQ(suite::read_file(own / "clients.txt"), c.left);
+        EXPECT_EQ(suite::entries(own.path()), std::vector<std::string>{"clients.txt"});
+    }
 }
 
 }  // namespace

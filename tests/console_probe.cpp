@@ -2,19 +2,27 @@
 // the tests can watch the terminal backend at work:
 //   say:TEXT  cls  color:CODE  attr:N  title:TEXT  width:N  sleep:MS
 //   beep:HZ:MS  key  pause  int  long  double  line  sound:FILE  codepage
-//   locale  type:TEXT  clock  cnumber:TEXT
+//   locale  type:TEXT  clock  cnumber:TEXT  nomemory  nomemory-elsewhere
+//   stop-elsewhere
 // A key read prints "key N" (its code point); a number read prints its type
 // and the number ("int 5", "double 2.5") or "int invalid"; a line read prints
 // it quoted ("line \"text\""); clock prints "clock N", the steady clock in
 // microseconds. cnumber converts TEXT to a number and back with the C
 // library (strtod, printf), which follows the C locale as iostreams do not,
-// and prints "cnumber N".
+// and prints "cnumber N". nomemory fails as an allocation does when memory
+// runs out, with nothing to catch it, on the program's thread or another;
+// stop-elsewhere sends Ctrl-Z's signal to a thread other than the program's
+// own, as a sound thread may take it.
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <console/console.h>
 #include <console/input.h>
@@ -86,6 +94,14 @@ void perform(const std::string& op)
                   << std::endl;
     } else if (name == "cnumber")
         std::printf("cnumber %g\n", std::strtod(arg.c_str(), nullptr));
+    else if (name == "nomemory")
+        throw std::bad_alloc();
+    else if (name == "nomemory-elsewhere")
+        std::thread([] { throw std::bad_alloc(); }).join();
+#ifdef SIGTSTP  // POSIX only
+    else if (name == "stop-elsewhere")
+        std::thread([] { raise(SIGTSTP); }).join();
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "live/colours.h"
 #include "live/key_decoder.h"
 #include "live/output_filter.h"
+#include "live/wave_bounds.h"
 #include "support/suite.h"
 
 using namespace std::chrono_literals;
@@ -155,6 +158,9 @@ TEST(FormattedInput, ALineIsTheRestOfTheCurrentLine)
         {"5\nжив ред\n", "int 5\nline \"\"\nline \"жив ред\"\ndone\n"},
         {"5\nlast", "int 5\nline \"\"\nline \"last\"\ndone\n"},  // no final line break
         {"5\n   \n", "int 5\nline \"\"\nline \"   \"\ndone\n"},  // blanks are a line
+        // CR LF ends a line as LF does; a CR elsewhere is the line's own.
+        {"5\r\n\r\nnext\r\n", "int 5\nline \"\"\nline \"\"\ndone\n"},
+        {"5 a\rb\r\nlast\r", "int 5\nline \" a\rb\"\nline \"last\r\"\ndone\n"},
         // End of input ends the program at the read that finds nothing left.
         {"5\n", "int 5\nline \"\"\n"},
         {"5", "int 5\n"},
@@ -197,6 +203,25 @@ TEST(TerminalConsoleOnAPipe, ReadersTakeTheirInputWithoutEcho)
         t = suite::run_with(terminal_probe, {reader, "say:after"}, "");
         ASSERT_TRUE(suite::finished(t)) << reader;
         EXPECT_TRUE(suite::whole_run(t, "")) << reader;
+    }
+}
+
+// The one rule for the end of input, on both backends: a key read returns
+// -1 and the program goes on; the next reader ends it with status 0.
+TEST(EndOfInput, AKeyReadReturnsMinusOneAndAReaderEndsTheProgram)
+{
+    struct Case {
+        std::filesystem::path probe;
+        std::string key_marker;
+    } cases[] = {{recording_probe, "⟦key⟧"}, {terminal_probe, ""}};
+    for (const auto& c : cases) {
+        for (std::string reader : {"line", "int", "double", "long"}) {
+            auto t = suite::run_with(c.probe, {"key", "key", "say:after", reader, "say:never"}, "");
+            ASSERT_TRUE(suite::finished(t)) << reader;
+            EXPECT_EQ(t.raw, c.key_marker + "key -1\n" + c.key_marker + "key -1\nafter\n")
+                << c.probe << ' ' << reader;
+            EXPECT_EQ(t.status, 0);
+        }
     }
 }
 
@@ -290,9 +315,70 @@ TEST(KeyDecoding, EscAloneIsToldFromASequenceByThePauseAfterIt)
         {"\x1b[|A", {special, 'A'}},     // a sequence cut short ends there
         {"\x1b[1;5Ax", {special, 'x'}},  // a modifier inside the sequence
         {"\xd0\xb6\xe2\x82\xac", {0x436, 0x20AC}},
-        {"\xd0x", {0xD0, 'x'}},  // a cut-off character: its lead byte alone
     };
     for (const auto& c : cases) EXPECT_EQ(key_codes(c.script), c.codes) << c.script;
+}
+
+// UTF-8 as Unicode decodes it: each ill-formed part (a lead byte with as many
+// of the bytes that may follow it as came) is one U+FFFD, and the next
+// character starts after it. No key is ever a surrogate or beyond U+10FFFF.
+struct Decoding {
+    std::string bytes;
+    std::vector<int> codes;
+};
+constexpr int fffd = 0xFFFD;
+const Decoding decodings[] = {
+    {"\xc2\x80\xdf\xbf", {0x80, 0x7FF}},
+    {"\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80", {0x800, 0xD7FF, 0xE000}},
+    {"\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", {0x10000, 0x10FFFF}},
+    {"\xc0\xaf\xc1\xbf", {fffd, fffd, fffd, fffd}},  // overlong forms
+    {"\xe0\x80\xaf", {fffd, fffd, fffd}},
+    {"\xe0\x9f\xbf", {fffd, fffd, fffd}},
+    {"\xf0\x8f\xbf\xbf", {fffd, fffd, fffd, fffd}},
+    {"\xed\xa0\x80", {fffd, fffd, fffd}},  // surrogates
+    {"\xed\xbf\xbf", {fffd, fffd, fffd}},
+    {"\xf4\x90\x80\x80", {fffd, fffd, fffd, fffd}},  // beyond U+10FFFF
+    {"\xf5\x80\x80\x80", {fffd, fffd, fffd, fffd}},
+    {"\xfe\xff", {fffd, fffd}},
+    {"\x80\xbf", {fffd, fffd}},  // stray continuation bytes
+    {"\xd0x", {fffd, 'x'}},      // characters cut short
+    {"\xe2\x82x", {fffd, 'x'}},
+    {"\xf0\x9f\x98", {fffd}},  // at the very end
+    {"a\xf1\x80\x80\xe1\x80\xc2"
+     "b\x80"
+     "c\x80\xbf"
+     "d",
+     {'a', fffd, fffd, fffd, 'b', fffd, 'c', fffd, fffd, 'd'}},
+};
+
+std::string hex(const std::string& bytes)
+{
+    std::ostringstream out;
+    for (unsigned char b : bytes) out << std::hex << static_cast<int>(b) << ' ';
+    return out.str();
+}
+
+TEST(Utf8Decoding, EachIllFormedPartIsOneReplacementAtATerminal)
+{
+    for (const auto& d : decodings) EXPECT_EQ(key_codes(d.bytes), d.codes) << hex(d.bytes);
+}
+
+TEST(Utf8Decoding, EachIllFormedPartIsOneReplacementInRedirectedInput)
+{
+    for (const auto& d : decodings) {
+        std::vector<std::string> ops(d.codes.size() + 1, "key");
+        std::string shown;
+        for (int code : d.codes) shown += "⟦key⟧key " + std::to_string(code) + "\n";
+        shown += "⟦key⟧key -1\ndone\n";
+        auto t = suite::run_with(recording_probe, ops, d.bytes);
+        EXPECT_EQ(t.raw, shown) << hex(d.bytes);
+    }
+}
+
+TEST(Utf8Decoding, EachIllFormedPartCountsAsOneCharacter)
+{
+    for (const auto& d : decodings)
+        EXPECT_EQ(console::character_count(d.bytes), d.codes.size()) << hex(d.bytes);
 }
 
 TEST(KeyDecoding, AKeyKeepsTheBytesItCameAs)
@@ -312,6 +398,48 @@ std::string shown_on_terminal(const std::vector<std::string>& writes)
     return screen.str();
 }
 
+// The seconds a wave file's header promises: the data chunk at the header's
+// byte rate and at its frame rate, the longer, never more than the file holds.
+TEST(WaveBounds, TheHeaderTellsHowLongAWaveFileSounds)
+{
+    auto little = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    auto format = [&](std::uint32_t rate, std::uint32_t byte_rate, std::uint32_t block) {
+        return "fmt " + little(16, 4) + little(1, 2) + little(1, 2) + little(rate, 4) +
+               little(byte_rate, 4) + little(block, 2) + little(16, 2);
+    };
+    auto data = [&](std::uint32_t claimed, std::size_t held) {
+        return "data" + little(claimed, 4) + std::string(held, '\0');
+    };
+    auto riff = [&](const std::string& chunks) {
+        return "RIFF" + little(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+    };
+    struct Case {
+        std::string what, file;
+        std::optional<double> seconds;
+    } cases[] = {
+        {"a second at 48000 Hz", riff(format(48000, 96000, 2) + data(96000, 96000)), 1.0},
+        {"a data chunk claiming more than the file holds",
+         riff(format(48000, 96000, 2) + data(1u << 30, 48000)), 0.5},
+        {"a byte rate that understates the length", riff(format(1, 2000, 2) + data(4000, 4000)),
+         2000.0},
+        {"a chunk of odd length before the data",
+         riff(format(1000, 1000, 1) + "LIST" + little(3, 4) + "abc" + std::string(1, '\0') +
+              data(3000, 3000)),
+         3.0},
+        {"no wave file", "not a wave file at all", std::nullopt},
+        {"no format before the data", riff(data(100, 100)), std::nullopt},
+        {"a rate of zero", riff(format(0, 96000, 2) + data(100, 100)), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.file);
+        EXPECT_EQ(console::wave::seconds(in, c.file.size()), c.seconds) << c.what;
+    }
+}
+
 TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)
 {
     const std::string r = "\uFFFD";
@@ -327,6 +455,10 @@ TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)
         {{"\x9b\xa0"}, r + "\xa0"},  // an eight-bit C1 control, then a stray byte
         {{"\xd0x"}, "\xd0x"},        // a character cut short passes as it came
         {{"ok\xd0"}, "ok\xd0"},      // and so does one at the very end
+        // An overlong or a surrogate form is no character: a C1 control
+        // written as an overlong one is still caught.
+        {{"\xe0\x82\x9b", "\xc0\x9b"}, "\xe0" + r + r + "\xc0" + r},
+        {{"\xed\xa0\x80"}, "\xed\xa0" + r},
     };
     for (const auto& c : cases) EXPECT_EQ(shown_on_terminal(c.writes), c.shown);
 }
@@ -448,6 +580,33 @@ TEST_F(TerminalConsole, CtrlCAtAKeyWaitEndsTheProgram)
     EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
     EXPECT_EQ(session.output().find("after"), std::string::npos);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
+}
+
+// Whether a running process ignores a signal, as the system shows it.
+std::optional<bool> ignores(pid_t pid, int sig)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1) != 0;
+    return std::nullopt;
+}
+
+// A write past a file-size limit is an error in every program, also in one
+// that never asks the library to save a file: the setting starts with it.
+TEST_F(TerminalConsole, EveryProgramStartsWithTheFileSizeLimitAnError)
+{
+    if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc to look in";
+    auto before = ::signal(SIGXFSZ, SIG_DFL);  // not handed down from this test
+    for (const auto& probe : {recording_probe, terminal_probe}) {
+        SCOPED_TRACE(probe.filename().string());
+        suite::PtySession session(probe, {"say:ready", "key"});
+        ASSERT_TRUE(session.wait_for("ready\r\n"));
+        EXPECT_EQ(ignores(session.pid(), SIGXFSZ), true);
+        session.send("k\n");
+        EXPECT_EQ(session.wait_exit(), 0);
+    }
+    ::signal(SIGXFSZ, before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 //
 // The computer's hands come from the C library's generator, never seeded:
 // the same sequence as after srand(1), which the tests draw for themselves.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -426,6 +427,16 @@ TEST(HandgameSound, TheWorkingDirectoryComesFirstThenTheProgramsFolder)
     EXPECT_FALSE(contains(run.heard(), built_welcome)) << "the welcome beside the program played";
 }
 
+// handgame on a pipe in `dir`, its audio output captured there.
+suite::Transcript run_sounding(const suite::TempDir& dir, std::string_view input)
+{
+    suite::Options options;
+    options.directory = dir.path();
+    options.timeout = 10s;
+    options.environment = suite::disk_driver(dir / "capture.raw");
+    return suite::run_terminal("handgame", input, options);
+}
+
 // A FIFO where a wave file is expected would block its loading for good:
 // it is passed over like a missing file, and the program goes on.
 TEST(HandgameSound, AWaveNameThatIsNoRegularFileIsPassedOver)
@@ -433,14 +444,48 @@ TEST(HandgameSound, AWaveNameThatIsNoRegularFileIsPassedOver)
     REQUIRE_SOUND();
     suite::TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "welcome.wav").c_str(), 0600), 0);
-    suite::Options options;
-    options.directory = dir.path();
-    options.timeout = 10s;
-    options.environment = suite::disk_driver(dir / "capture.raw");
-    auto t = suite::run_terminal("handgame", "5\n\n", options);
+    auto t = run_sounding(dir, "5\n\n");
     ASSERT_TRUE(suite::finished(t));
     EXPECT_EQ(t.status, 0);
     EXPECT_EQ(t.errors, "");
+}
+
+// A wave file is outside input: a few kilobytes at a rate of 1 Hz claim half
+// an hour of sound. It is passed over in silence, and the menu does not wait
+// for it, nor does the program's memory grow by gigabytes to convert it.
+TEST(HandgameSound, AWaveFarBeyondItsBoundsIsPassedOverInSilence)
+{
+    REQUIRE_SOUND();
+    suite::TempDir dir;
+    auto put = [](std::string& s, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    std::string wave = "RIFF";
+    put(wave, 36 + 4000, 4);
+    wave += "WAVEfmt ";
+    for (auto [value, bytes] : {std::pair{16, 4}, {1, 2}, {1, 2}, {1, 4}, {2, 4}, {2, 2}, {16, 2}})
+        put(wave, static_cast<std::uint32_t>(value), bytes);
+    wave += "data";
+    put(wave, 4000, 4);
+    for (int i = 0; i < 2000; ++i) put(wave, 0x1000, 2);  // 2000 s of a steady level
+    suite::write_file(dir / "welcome.wav", wave);
+    suite::write_file(dir / "byebye.wav", wave);
+
+    auto t = run_sounding(dir, "4\n\n4\n\n5\n\n");
+    EXPECT_TRUE(suite::finished(t));
+    EXPECT_EQ(t.status, 0);
+    EXPECT_EQ(t.errors, "");
+    std::size_t menus = 0;
+    for (auto at = t.raw.find(" Vuvedete svoq izbor: "); at != std::string::npos;
+         at = t.raw.find(" Vuvedete svoq izbor: ", at + 1))
+        ++menus;
+    EXPECT_EQ(menus, 3u);
+    if (suite::windows_build()) return;  // what wine itself holds says nothing of the program
+    EXPECT_FALSE(contains(suite::captured(dir / "capture.raw"), Samples(480, 0x1000)))
+        << "the wave was played";
+    rusage used{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &used), 0);
+    EXPECT_LT(used.ru_maxrss, 256 * 1024) << "kilobytes at the most";
 }
 
 }  // namespace

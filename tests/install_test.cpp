@@ -1,7 +1,8 @@
 // The suite installed by `cmake --install` and packaged by CPack (both made
 // afresh before these tests, by install_for_tests.cmake): what the tree and
-// the packages hold, an installed program run from elsewhere, an installed
-// handgame's sounds, and the manual page.
+// the packages hold, the launcher and a program run from elsewhere and from
+// a moved tree, an installed handgame's sounds, the manual page, the
+// completion, and what lintian finds in the .deb.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,12 +56,20 @@ std::vector<std::string> programs_with_sources()
     return found;
 }
 
+const fs::path programs_folder = "libexec/console-suite";
+const fs::path launcher = "bin/console-suite";
+
 // The files an install holds, relative to its prefix.
 std::set<std::string> expected_files()
 {
-    std::set<std::string> files = {"share/doc/console-suite/README.md",
-                                   "share/man/man6/console-suite.6.gz"};
-    for (const auto& name : programs_with_sources()) files.insert("bin/" + name);
+    std::set<std::string> files = {launcher.string(),
+                                   "share/doc/console-suite/README.md",
+                                   "share/doc/console-suite/copyright",
+                                   "share/doc/console-suite/changelog.gz",
+                                   "share/man/man1/console-suite.1.gz",
+                                   "share/bash-completion/completions/console-suite"};
+    for (const auto& name : programs_with_sources())
+        files.insert((programs_folder / name).string());
     for (const auto& sound : sounds) files.insert("share/console-suite/" + sound);
     return files;
 }
@@ -118,13 +127,16 @@ fs::path package(const std::string& ending)
 
 // ---- The installed tree ----
 
-TEST(InstalledTree, HoldsTheProgramsTheirSoundsTheReadmeAndTheManualPage)
+TEST(InstalledTree, HoldsTheLauncherTheProgramsTheirSoundsAndTheDocuments)
 {
     ASSERT_TRUE(fs::is_directory(installed)) << "run through ctest, which installs first";
     EXPECT_EQ(files_under(installed), expected_files());
-    for (const auto& name : programs_with_sources()) {
-        auto permissions = fs::status(installed / "bin" / name).permissions();
-        EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << name;
+    std::vector<fs::path> executables = {installed / launcher};
+    for (const auto& name : programs_with_sources())
+        executables.push_back(installed / programs_folder / name);
+    for (const auto& executable : executables) {
+        auto permissions = fs::status(executable).permissions();
+        EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << executable;
     }
     for (const auto& sound : sounds)
         EXPECT_EQ(suite::read_file(installed / "share/console-suite" / sound),
@@ -134,7 +146,49 @@ TEST(InstalledTree, HoldsTheProgramsTheirSoundsTheReadmeAndTheManualPage)
               suite::read_file(sources / "README.md"));
 }
 
-// From an empty folder, the installed program shows what the built one does.
+// The licence in the machine-readable form Debian reads: the MIT text,
+// indented, its empty lines a point, under the name Debian gives it.
+TEST(InstalledTree, TheCopyrightFileHoldsTheLicence)
+{
+    std::string copyright = suite::read_file(installed / "share/doc/console-suite/copyright");
+    EXPECT_EQ(copyright.substr(0, 75),
+              "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n");
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 Console suite maintainers\n"
+                             "License: Expat\n"
+                             " Permission is hereby granted, free of charge, to any person "
+                             "obtaining a copy\n"),
+              std::string::npos)
+        << copyright;
+    EXPECT_NE(copyright.find("\n .\n The above copyright notice and this permission notice"),
+              std::string::npos)
+        << copyright;
+    EXPECT_NE(copyright.find(" OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER "
+                             "DEALINGS IN THE\n SOFTWARE.\n"),
+              std::string::npos)
+        << copyright;
+    EXPECT_NE(suite::read_file(sources / "LICENSE").find("MIT License\n"), std::string::npos);
+}
+
+// The changelog, compressed as Debian has it: its newest entry is this
+// version's, and the gzip header holds no file name and no time.
+TEST(InstalledTree, TheChangelogIsThisVersionsCompressed)
+{
+    auto gzip = on_path("gzip");
+    if (!gzip) GTEST_SKIP() << "gzip is not installed";
+    const fs::path changelog = installed / "share/doc/console-suite/changelog.gz";
+    auto text = run_tool(*gzip, {"-dc", changelog.string()});
+    ASSERT_EQ(text.status, 0) << text.errors;
+    EXPECT_EQ(text.raw, suite::read_file(sources / "packaging/changelog"));
+    const std::string newest = "console-suite (" + version + ") unstable; urgency=medium\n";
+    EXPECT_EQ(text.raw.substr(0, newest.size()), newest);
+    std::string header = suite::read_file(changelog).substr(0, 10);
+    ASSERT_EQ(header.size(), 10u);
+    EXPECT_EQ(header[3] & 0x08, 0) << "the header names the file";
+    EXPECT_EQ(header.substr(4, 4), std::string(4, '\0')) << "the header holds a time";
+}
+
+// From an empty folder, the installed program shows what the built one
+// does, run by itself and through the launcher.
 TEST(InstalledTree, AProgramRunsFromAnEmptyFolder)
 {
     if (suite::windows_build()) GTEST_SKIP() << "the installed programs are the POSIX build's";
@@ -142,28 +196,54 @@ TEST(InstalledTree, AProgramRunsFromAnEmptyFolder)
     suite::Options options;
     options.directory = dir.path();
     options.timeout = 10s;
-    auto ran = suite::run_process(installed / "bin/lesserof", "\n", options);
     auto built = suite::run_terminal("lesserof", "\n", options);
-    ASSERT_TRUE(suite::finished(ran));
-    EXPECT_EQ(ran.status, 0);
-    EXPECT_EQ(ran.errors, "");
-    EXPECT_NE(ran.raw.find("Press any key to continue . . . "), std::string::npos) << ran.raw;
-    EXPECT_EQ(ran.raw, built.raw);
+    auto ran = suite::run_process(installed / programs_folder / "lesserof", "\n", options);
+    options.arguments = {"lesserof"};
+    auto launched = suite::run_process(installed / launcher, "\n", options);
+    for (const auto* run : {&ran, &launched}) {
+        ASSERT_TRUE(suite::finished(*run));
+        EXPECT_EQ(run->status, 0);
+        EXPECT_EQ(run->errors, "");
+        EXPECT_NE(run->raw.find("Press any key to continue . . . "), std::string::npos) << run->raw;
+        EXPECT_EQ(run->raw, built.raw);
+    }
     EXPECT_TRUE(fs::is_empty(dir.path())) << "the program left files behind";
+}
+
+// A tree copied elsewhere runs its own programs: in the copy, lesserof is
+// replaced by squarecopy, and the copy's launcher runs that one.
+TEST(InstalledTree, AMovedTreeRunsItsOwnPrograms)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "the installed programs are the POSIX build's";
+    suite::TempDir moved;
+    fs::copy(installed, moved.path(), fs::copy_options::recursive);
+    fs::copy_file(moved / "libexec/console-suite/squarecopy",
+                  moved / "libexec/console-suite/lesserof", fs::copy_options::overwrite_existing);
+    suite::Options options;
+    options.directory = moved.path();
+    options.timeout = 10s;
+    auto squarecopy = suite::run_terminal("squarecopy", "\n", options);
+    options.arguments = {"lesserof"};
+    auto launched = suite::run_process(moved / launcher.string(), "\n", options);
+    ASSERT_TRUE(suite::finished(launched));
+    EXPECT_EQ(launched.errors, "");
+    EXPECT_EQ(launched.raw, squarecopy.raw);
+    EXPECT_EQ(launched.status, squarecopy.status);
 }
 
 // ---- Sounds of an installed handgame ----
 
-// Started in `dir`, with no wave file there nor beside the program, the
-// welcome and the goodbye are those of the suite's data folder in `prefix`.
+// Started through the launcher in `dir`, with no wave file there nor beside
+// the program, the welcome and the goodbye are those of the suite's data
+// folder in `prefix`.
 void expect_handgame_sounds(const fs::path& prefix, const suite::Samples& welcome,
                             const suite::Samples& byebye)
 {
     ASSERT_FALSE(welcome.empty());
     ASSERT_FALSE(byebye.empty());
-    ASSERT_FALSE(fs::exists(prefix / "bin/welcome.wav"));
+    ASSERT_FALSE(fs::exists(prefix / programs_folder / "welcome.wav"));
     suite::TempDir dir;
-    suite::CapturedRun run(prefix / "bin/handgame", dir);
+    suite::CapturedRun run(prefix / launcher, dir, {"handgame"});
     auto& session = run.session();
     ASSERT_TRUE(session.wait_for(" Vuvedete svoq izbor: "));
     EXPECT_TRUE(run.wait_to_hear(welcome)) << "the welcome was not heard";
@@ -201,33 +281,100 @@ TEST(InstalledHandgame, AMovedInstallFindsTheSoundsItCarries)
         suite::signature(suite::wave_samples(moved / "share/console-suite/byebye.wav")));
 }
 
-// ---- The manual page ----
+// ---- The manual page and the completion ----
+
+const fs::path manual_page = installed / "share/man/man1/console-suite.1.gz";
 
 TEST(ManualPage, RendersWithoutWarningsAndNamesEveryProgramAndFile)
 {
     auto man = on_path("man");
     if (!man) GTEST_SKIP() << "man is not installed (install man-db)";
     // -ww: every warning of the formatter, on standard error.
-    auto page = run_tool(*man, {"-l", (installed / "share/man/man6/console-suite.6.gz").string()},
+    auto page = run_tool(*man, {"-l", manual_page.string()},
                          {{"MANWIDTH", "80"}, {"MANROFFOPT", "-ww"}, {"LC_ALL", "C.UTF-8"}});
     ASSERT_TRUE(suite::finished(page));
     EXPECT_EQ(page.status, 0);
     EXPECT_EQ(page.errors, "");
     auto lines = lines_of(page.raw);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().substr(0, 17), "CONSOLE-SUITE(6) ");
+    EXPECT_EQ(lines.front().substr(0, 17), "CONSOLE-SUITE(1) ");
     auto has_line = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    for (const std::string heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "PROGRAMS", "KEYS",
-                                      "TERMINALS", "FILES", "ENVIRONMENT", "EXIT STATUS"})
+    for (const std::string heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "PROGRAMS",
+                                      "KEYS", "TERMINALS", "FILES", "ENVIRONMENT", "EXIT STATUS"})
         EXPECT_TRUE(has_line(heading)) << heading;
-    EXPECT_TRUE(has_line("       console-suite - twenty-eight small interactive console programs"));
+    EXPECT_TRUE(has_line("       console-suite [program]"));
+    EXPECT_TRUE(has_line("       console-suite --list | --help | --version"));
     // Each program heads its own entry.
     for (const auto& name : suite_programs) EXPECT_TRUE(has_line("       " + name)) << name;
     for (const std::string file : {"currency1.txt", "currency2.txt", "clients.txt", "welcome.wav",
                                    "byebye.wav", "win.wav", "lose.wav"})
         EXPECT_NE(page.raw.find(file), std::string::npos) << file;
+}
+
+// mandoc's checks, the strictest there are: not even a style remark.
+TEST(ManualPage, PassesMandocsLint)
+{
+    auto mandoc = on_path("mandoc");
+    if (!mandoc) GTEST_SKIP() << "mandoc is not installed";
+    auto lint = run_tool(*mandoc, {"-Tlint", "-Wall", manual_page.string()});
+    ASSERT_TRUE(suite::finished(lint));
+    EXPECT_EQ(lint.raw + lint.errors, "");
+    EXPECT_EQ(lint.status, 0);
+}
+
+// whatis and apropos find the page by the launcher's name and by every
+// program's, once man-db has indexed it.
+TEST(ManualPage, WhatisFindsEveryProgramsName)
+{
+    auto mandb = on_path("mandb");
+    auto whatis = on_path("whatis");
+    auto apropos = on_path("apropos");
+    if (!mandb || !whatis || !apropos) GTEST_SKIP() << "man-db is not installed";
+    suite::TempDir pages;
+    fs::create_directories(pages / "man1");
+    fs::copy_file(manual_page, pages / "man1/console-suite.1.gz");
+    auto indexed = run_tool(*mandb, {"-q", pages.path().string()});
+    ASSERT_EQ(indexed.status, 0) << indexed.errors;
+    const std::string found =
+        "console-suite (1)    - twenty-eight small interactive console programs\n";
+    std::vector<std::string> names(suite_programs.begin(), suite_programs.end());
+    names.push_back("console-suite");
+    for (const auto& name : names) {
+        auto what = run_tool(*whatis, {"-M", pages.path().string(), name});
+        EXPECT_EQ(what.status, 0) << name;
+        EXPECT_EQ(what.raw, found) << name;
+    }
+    auto search = run_tool(*apropos, {"-M", pages.path().string(), "tagmaker"});
+    EXPECT_EQ(search.raw, found);
+    auto missing = run_tool(*whatis, {"-M", pages.path().string(), "nosuchprogram"});
+    EXPECT_NE(missing.status, 0);
+}
+
+// What bash offers after "console-suite ": the programs' names, and the
+// options after a dash.
+TEST(Completion, OffersTheProgramsAndTheOptions)
+{
+    auto bash = on_path("bash");
+    if (!bash) GTEST_SKIP() << "bash is not installed";
+    const fs::path script = installed / "share/bash-completion/completions/console-suite";
+    auto complete = [&](const std::string& words, int current) {
+        auto run = run_tool(*bash, {"--norc", "-c",
+                                    "source \"$0\"; COMP_WORDS=(" + words +
+                                        "); COMP_CWORD=" + std::to_string(current) +
+                                        "; _console_suite; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                                    script.string()});
+        EXPECT_EQ(run.errors, "");
+        return run.raw;
+    };
+    EXPECT_EQ(complete("console-suite sha", 1), "shapecalc\n");
+    EXPECT_EQ(complete("console-suite squ", 1), "squarecopy\nsquareref\n");
+    EXPECT_EQ(complete("console-suite --", 1), "--list\n--help\n--version\n");
+    EXPECT_EQ(complete("console-suite shapecalc x", 2), "\n");
+    std::string all;
+    for (const auto& name : programs_with_sources()) all += name + "\n";
+    EXPECT_EQ(complete("console-suite ''", 1), all);
 }
 
 // ---- The packages ----
@@ -257,7 +404,7 @@ TEST_F(DebianPackage, NamesItsDependenciesAndRecommendsTheSoundLibrary)
     }
     EXPECT_EQ(fields["Package"], "console-suite");
     EXPECT_EQ(fields["Version"], version);
-    EXPECT_EQ(fields["Section"], "games");
+    EXPECT_EQ(fields["Section"], "education");
     EXPECT_EQ(fields["Priority"], "optional");
     EXPECT_NE(fields["Maintainer"].find('@'), std::string::npos) << fields["Maintainer"];
     EXPECT_EQ(fields["Description"],
@@ -277,6 +424,41 @@ TEST_F(DebianPackage, NamesItsDependenciesAndRecommendsTheSoundLibrary)
         EXPECT_EQ(fields.count("Recommends"), 0u);
 }
 
+// The long description names the launcher, and a build without sound says so.
+TEST_F(DebianPackage, DescribesTheSuiteAndSaysWhenItIsSilent)
+{
+    auto description = run_tool(dpkg_deb, {"-f", deb.string(), "Description"});
+    ASSERT_EQ(description.status, 0) << description.errors;
+    EXPECT_NE(description.raw.find("\n prompts. The command console-suite lists them and runs the "
+                                   "one chosen; see\n console-suite(1).\n"),
+              std::string::npos)
+        << description.raw;
+    const std::string silent = " This build is without sound";
+    EXPECT_EQ(description.raw.find(silent) != std::string::npos, !built_with_sound)
+        << description.raw;
+}
+
+// lintian, as pedantic as it gets, finds no error and no warning in a
+// hardened release build's package. What it may still say, for information
+// only, is this, and only of this file:
+// - hardening-no-fortify-functions: the launcher is built fortified like the
+//   programs, but calls no C function that has a checked form.
+// (An unhardened build's package has these two of every executable.)
+TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning)
+{
+    auto lintian = on_path("lintian");
+    if (!lintian) GTEST_SKIP() << "lintian is not installed";
+    if (!SUITE_HARDENED) GTEST_SKIP() << "not a hardened release build";
+    auto checked = run_tool(*lintian, {"--pedantic", "--display-info", "--display-experimental",
+                                       "--tag-display-limit", "0", deb.string()});
+    ASSERT_TRUE(suite::finished(checked));
+    const std::set<std::string> accepted = {
+        "I: console-suite: hardening-no-fortify-functions [usr/bin/console-suite]"};
+    std::set<std::string> said;
+    for (const auto& line : lines_of(checked.raw)) said.insert(line);
+    EXPECT_EQ(said, accepted) << checked.raw;
+}
+
 // Its files are the install's, under /usr, owned by root, the programs
 // executable by all.
 TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsr)
@@ -292,9 +474,9 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsr)
         if (mode[0] == 'd') continue;
         ASSERT_EQ(path.substr(0, 6), "./usr/") << line;
         files.insert(path.substr(6));
-        if (path.substr(6, 4) == "bin/") {
-            EXPECT_EQ(mode, "-rwxr-xr-x") << line;
-        }
+        bool executable = path == "./usr/" + launcher.string() ||
+                          path.rfind("./usr/" + programs_folder.string() + "/", 0) == 0;
+        EXPECT_EQ(mode, executable ? "-rwxr-xr-x" : "-rw-r--r--") << line;
     }
     EXPECT_EQ(files, expected_files());
 }

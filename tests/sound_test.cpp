@@ -314,8 +314,9 @@ TEST_F(WaveSounds, ToneOverALoudWaveIsClipped)
 
 TEST_F(WaveSounds, AMissingOrBadFileLeavesThePlayingSoundAlone)
 {
+    // The wave is read aside: the last wait leaves it time to start late.
     auto c = capture(dir, {"sound:long.wav", "sleep:200", "sound:missing.wav", "sound:notes.wav",
-                           "sound:", "sleep:1000"});
+                           "sound:", "sleep:1300"});
     expect_clean_run(c);
     auto wave = sounding(c.samples);
     ASSERT_EQ(wave.size(), 1u);
@@ -323,6 +324,30 @@ TEST_F(WaveSounds, AMissingOrBadFileLeavesThePlayingSoundAlone)
     auto steady = spans(c.samples, [](int v) { return near(v, 12288, 300); });
     ASSERT_EQ(steady.size(), 1u);
     EXPECT_NEAR(steady[0].ms(), 1000, 1.0);
+}
+
+// The bounds of a wave file: at most 30 seconds of sound and 16 MiB. One
+// beyond them is passed over like a missing one, and what plays goes on.
+TEST_F(WaveSounds, AWaveBeyondItsBoundsIsPassedOver)
+{
+    // 31 seconds in 31 KB, at a rate of 1000 Hz.
+    suite::write_file(dir / "long_slow.wav",
+                      wave_file(1000, 1, 8, 31000, [](int, int) { return 0.5; }));
+    // 17 MiB that hold 23 seconds, 16-bit stereo at 192000 Hz; half a second
+    // of the same format plays.
+    suite::write_file(dir / "large.wav",
+                      wave_file(192000, 2, 16, (17 << 20) / 4, [](int, int) { return 0.5; }));
+    suite::write_file(dir / "fine.wav",
+                      wave_file(192000, 2, 16, 96000, [](int, int) { return 0.25; }));
+    auto c = capture(dir, {"sound:fine.wav", "sleep:100", "sound:long_slow.wav", "sleep:100",
+                           "sound:large.wav", "sleep:600"});
+    expect_clean_run(c);
+    auto heard = sounding(c.samples);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(heard[0].ms(), 500, 1.0);
+    auto steady = spans(c.samples, [](int v) { return near(v, 8192, 300); });
+    ASSERT_EQ(steady.size(), 1u);
+    EXPECT_NEAR(steady[0].ms(), 500, 1.0);
 }
 
 // ---- without a device ----

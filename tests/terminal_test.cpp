@@ -4,6 +4,7 @@
 // reaches it as "\r\n".
 #include <signal.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,24 @@ TEST(TerminalKeys, ALoneEscIsOneKey)
     session.send("[");  // typed after the Esc: a key of its own, no sequence
     ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.output(), "key 27\r\nkey 91\r\ndone\r\n");
+}
+
+// Where the wait for a key's next byte fails, the key ends there: the read
+// does not go on to wait for a byte that may never come.
+TEST(TerminalKeys, AFailedWaitForTheNextByteEndsTheKey)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    suite::PtySession session(
+        CONSOLE_PROBE, {"say:ready", "key", "key"}, {}, {},
+        {{"LD_PRELOAD", POLL_FAILS_LIBRARY},
+         {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}});
+    ASSERT_TRUE(session.wait_for("ready\r\n")) << session.output();
+    session.send("\x1b");
+    EXPECT_TRUE(session.wait_for("key 27\r\n", 5s)) << session.output();
+    session.send("q");
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_EQ(session.output(), "ready\r\nkey 27\r\nkey 113\r\ndone\r\n");
 }
 
 TEST(TerminalKeys, ALineTypedAfterAKeyReadIsEchoed)
@@ -339,6 +358,54 @@ TEST(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
     }
 }
 
+// Signals that a sanitizer handles itself, reporting what it finds.
+bool handled_by_sanitizer(int sig)
+{
+    bool asan = false;
+#if defined(__SANITIZE_ADDRESS__)
+    asan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    asan = true;
+#endif
+#endif
+    return asan && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE);
+}
+
+TEST(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    const std::vector<std::string> shown = {"color:1E", "title:T", "say:ready"};
+    const std::string before = "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07ready\r\n";
+    const std::string restored = "\x1b[0m\x1b[23;0t";
+    for (int sig :
+         {SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGTERM, SIGHUP, SIGSEGV, SIGBUS,
+          SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGVTALRM, SIGPROF, SIGRTMIN, SIGRTMAX}) {
+        if (handled_by_sanitizer(sig)) continue;
+        SCOPED_TRACE(sig);
+        std::vector<std::string> ops = shown;
+        ops.push_back("key");
+        suite::PtySession session(CONSOLE_PROBE, ops);
+        ASSERT_TRUE(session.wait_for(before)) << session.output();
+        session.signal(sig);
+        EXPECT_EQ(session.wait_exit(), 128 + sig);
+        EXPECT_TRUE(line_mode_with_echo(session.modes()));
+        EXPECT_EQ(session.output(), before + restored);
+    }
+}
+
+TEST(TerminalSignals, AnAbortForWantOfMemoryRestoresTheTerminalFirst)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    for (std::string op : {"nomemory", "nomemory-elsewhere"}) {
+        SCOPED_TRACE(op);
+        suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", op});
+        EXPECT_EQ(session.wait_exit(), 128 + SIGABRT);
+        EXPECT_TRUE(line_mode_with_echo(session.modes()));
+        EXPECT_TRUE(ends_with(session.output(), "\x1b[0m")) << session.output();
+    }
+}
+
 TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
 {
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
@@ -358,6 +425,36 @@ TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
     EXPECT_EQ(session.output(), before + "\x1b[0m\x1b[23;0t^Z\r\n" +
                                     "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07" +
                                     "key 113\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
+}
+
+// A long title comes back whole, and so does a stop that another thread takes.
+TEST(TerminalSignals, AfterAStopTheProgramsTitleAndColoursComeBackWhole)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    struct Case {
+        std::string title;
+        bool stops_itself;  // on another thread; else Ctrl-Z at the key wait
+    } cases[] = {
+        {"T", true}, {repeated("Заглавие ", 60), false},  // 1 020 bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::string> ops = {"color:1E", "title:" + c.title, "say:ready", "key"};
+        if (c.stops_itself) ops.insert(ops.end() - 1, "stop-elsewhere");
+        suite::PtySession session(CONSOLE_PROBE, ops);
+        const std::string shown = "\x1b[93;44m\x1b[22;0t\x1b]0;" + c.title + "\x07";
+        ASSERT_TRUE(session.wait_for(shown + "ready\r\n")) << session.output();
+        if (!c.stops_itself) session.send(ctrl_z);
+        ASSERT_TRUE(session.wait_for_stop()) << session.output();
+        EXPECT_TRUE(line_mode_with_echo(session.modes())) << "modes not restored before the stop";
+        session.resume();
+        ASSERT_TRUE(session.wait_for_key_read()) << "the key wait did not come back";
+        session.send("q");
+        EXPECT_EQ(session.wait_exit(), 0);
+        const std::string restored = "\x1b[0m\x1b[23;0t";
+        EXPECT_EQ(session.output(), shown + "ready\r\n" + restored + "^Z\r\n" + shown +
+                                        "key 113\r\ndone\r\n" + restored);
+    }
 }
 
 TEST(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal)

@@ -247,6 +247,25 @@ TEST(TerminalWithoutSequences, WritesTheTextAloneAndStillReadsSingleKeys)
     }
 }
 
+// The system's folders are searched from the program's very start, when the
+// live console decides what its terminal takes: the VT52's own description,
+// with no folder of the test's or the user's in the way.
+TEST(TerminalWithoutSequences, TheSystemsVt52DescriptionIsFoundInItsFolders)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    bool described = false;
+    for (const auto& folder : console::terminfo::search_folders(nullptr, nullptr, nullptr))
+        for (const char* letter : {"v", "76"})
+            described = described || fs::is_regular_file(folder / letter / "vt52");
+    if (!described) GTEST_SKIP() << "no VT52 description in the system's terminfo folders";
+    suite::TempDir home;
+    Screen run = on_terminal(
+        {{"TERM", "vt52"}, {"TERMINFO", ""}, {"TERMINFO_DIRS", ""}, {"HOME", home.path()}});
+    EXPECT_TRUE(run.key_read_raw);
+    EXPECT_EQ(run.output, "text\r\nkey 107\r\nafter\r\ndone\r\n");
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(TerminalWithoutSequences, AnAnsiDescriptionStillGetsThemAll)
 {
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;

@@ -632,4 +632,106 @@ TEST(WheelbetLuckyRun, AStakeWhoseWinCouldNotBeHeldIsAskedAgain)
     EXPECT_EQ(t.status, 0);
 }
 
+// ---- The purse and the totals full: nothing left that could be paid -------
+
+const std::string nothing_payable =
+    "\n\t\t\tНито един залог от този вид не може да бъде изплатен!!!\n" + marker("sleep 2000");
+
+constexpr long long most = std::numeric_limits<long long>::max();
+
+// A long lucky run on a held draw: the input of every game and the purse and
+// totals it leaves, as the game settles them.
+struct LuckyRun {
+    HeldDraw draw = held_draw_on_a_number();
+    std::string input;
+    long long purse = 200, won = 0, lost = 0;
+    int games = 0;
+
+    std::string even(bool to_win) const
+    {
+        return std::to_string((draw.number % 2 == 0) == to_win ? 1 : 0);
+    }
+    void number_win(long long stake)
+    {
+        input += "1\n" + std::to_string(draw.number) + "\n" + std::to_string(stake) + "\n";
+        purse += 35 * stake;
+        won += 35 * stake;
+        ++games;
+    }
+    // `refused`: a stake typed first, which the game asks again.
+    void parity(bool to_win, long long stake, std::string refused = "")
+    {
+        if (!refused.empty()) refused += "\n";
+        input += "3\n" + even(to_win) + "\n" + refused + std::to_string(stake) + "\n";
+        purse += to_win ? stake : -stake;
+        (to_win ? won : lost) += stake;
+        ++games;
+    }
+    std::string statistics_row() const
+    {
+        return "\n|         " + std::to_string(games) + " |     " + std::to_string(purse) +
+               "  |          " + std::to_string(won) + "  |         " + std::to_string(lost) +
+               "   |\n";
+    }
+};
+
+suite::Options held(const LuckyRun& run)
+{
+    suite::Options options;
+    options.fixed_time = run.draw.second;
+    return options;
+}
+
+TEST(WheelbetLuckyRun, AFullPurseSaysOnceThatNoStakeCanBePaidAndGoesBackToTheMenu)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "wine cannot hold a Windows program's clock";
+    // Ten all-in number wins, the largest number win the purse can still
+    // hold, and an even-money win of what is left up to 64 bits.
+    LuckyRun run;
+    for (int game = 0; game < 10; ++game) run.number_win(run.purse);
+    run.number_win((most - run.purse) / 35);
+    if (run.purse < most) run.parity(true, most - run.purse);
+    ASSERT_EQ(run.purse, most);
+    auto t = suite::run("wheelbet", run.input + "1\n3\n5\n9\n", held(run));
+    ASSERT_TRUE(suite::finished(t));
+    const std::string menu_then = menu_prompt + nothing_payable + cls;
+    auto first = t.raw.find(menu_then);
+    ASSERT_NE(first, std::string::npos);
+    auto second = t.raw.find(menu_then, first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(t.raw.find(nothing_payable, second + menu_then.size()), std::string::npos);
+    EXPECT_NE(t.text.find(run.statistics_row()), std::string::npos);
+    EXPECT_EQ(t.errors, "");
+    EXPECT_EQ(t.status, 1);
+}
+
+TEST(WheelbetLuckyRun, TheTotalLostNeverPassesWhatItCanHold)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "wine cannot hold a Windows program's clock";
+    // Cycles of number wins up to where the purse equals the room left in the
+    // total won, then a loss of all but 150: the totals near 64 bits while
+    // the purse stays small, until a loss could pass what the total lost holds.
+    LuckyRun run;
+    auto room = [&] { return most - std::max(run.purse, run.won); };
+    while (std::min(run.purse, room()) <= most - run.lost) {
+        const long long before = run.purse;
+        long long stake = std::min({before, room() / 35, (most - run.won - before + 150) / 70});
+        ASSERT_GE(stake, 1);
+        run.number_win(stake);
+        if (stake < before) run.parity(false, std::min(run.purse - 150, room()));
+    }
+    const long long refused = std::min(run.purse, room()), lost_to_the_full = most - run.lost;
+    ASSERT_GT(run.games, 100);
+    run.parity(false, lost_to_the_full, std::to_string(refused));
+    auto t = suite::run("wheelbet", run.input + "3\n1\n5\n9\n", held(run));
+    ASSERT_TRUE(suite::finished(t));
+    EXPECT_NE(t.text.find(stake_prompt(run.purse + lost_to_the_full) + refused_stake),
+              std::string::npos);
+    EXPECT_NE(t.raw.find(menu_prompt + nothing_payable + cls), std::string::npos);
+    EXPECT_EQ(run.lost, most);
+    EXPECT_NE(t.text.find(run.statistics_row()), std::string::npos);
+    EXPECT_EQ(t.errors, "");  // the sanitized build stops on a signed overflow
+    EXPECT_EQ(t.status, 1);
+}
+
 }  // namespace

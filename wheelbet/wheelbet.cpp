@@ -147,22 +147,26 @@ int ask_bet(const bet_kind& kind)
     }
 }
 
-// A win must still fit the purse and the total won: a lucky run multiplies the
-// purse by 36 at every all-in number bet, so a stake whose payout could not be
-// held is refused, and only such a stake.
-bool payable(leva stake, int multiplier, leva cur_s, leva s_win)
+// A number pays 35 times the stake, every other bet once.
+int payout_multiplier(int m_coice) { return m_coice == 1 ? 35 : 1; }
+
+// A win must still fit the purse and the total won, and a loss the total lost:
+// a lucky run multiplies the purse by 36 at every all-in number bet, so a stake
+// whose settlement could not be held is refused, and only such a stake.
+bool payable(leva stake, int multiplier, leva cur_s, leva s_win, leva s_loose)
 {
-    return stake <= (std::numeric_limits<leva>::max() - std::max(cur_s, s_win)) / multiplier;
+    constexpr leva most = std::numeric_limits<leva>::max();
+    return stake <= (most - std::max(cur_s, s_win)) / multiplier && stake <= most - s_loose;
 }
 
-leva ask_stake(leva cur_s, leva s_win, int multiplier)
+leva ask_stake(leva cur_s, leva s_win, leva s_loose, int multiplier)
 {
     for (;;) {
         std::cout << empty_box_line << std::endl;
         std::cout << "\t*\tМоля въведете сума за участие в играта  от 1 до  " << cur_s << " : ";
         auto stake = console::read_number<leva>();
         if (!stake || *stake < 1 || *stake > cur_s) continue;
-        if (payable(*stake, multiplier, cur_s, s_win)) return *stake;
+        if (payable(*stake, multiplier, cur_s, s_win, s_loose)) return *stake;
         std::cout << "\n\t Този залог не може да бъде изплатен: въведете по-малък залог."
                   << std::endl;
     }
@@ -216,9 +220,8 @@ void play_rulette(int m_coice, leva& s_win, leva& s_loose, leva& cur_s)
     std::cout << empty_box_line << std::endl;
     std::cout << star_line << std::endl;
 
-    // A number pays 35 times the stake, every other bet once.
-    const int multiplier = m_coice == 1 ? 35 : 1;
-    leva play_sum = ask_stake(cur_s, s_win, multiplier);
+    const int multiplier = payout_multiplier(m_coice);
+    leva play_sum = ask_stake(cur_s, s_win, s_loose, multiplier);
 
     std::cout << '\n' << empty_box_line << std::endl;
     std::cout << star_line << std::endl;
@@ -306,12 +309,16 @@ void show(leva suma_win, leva suma_loose, leva cur_sum, int tr)
         case 2:
         case 3:
         case 4:
-            if (cur_sum > 0) {
-                play_rulette(choise, suma_win, suma_loose, cur_sum);
-                ++tr;
-            } else {
+            if (cur_sum <= 0) {
                 std::cout << "\n\t\t\tИзчерпана е наличната сума!!!\n";
                 console::sleep_ms(2000);  // long enough to read before the menu clears it
+            } else if (!payable(1, payout_multiplier(choise), cur_sum, suma_win, suma_loose)) {
+                // The totals are full: not even a stake of 1 could be settled.
+                std::cout << "\n\t\t\tНито един залог от този вид не може да бъде изплатен!!!\n";
+                console::sleep_ms(2000);
+            } else {
+                play_rulette(choise, suma_win, suma_loose, cur_sum);
+                ++tr;
             }
             break;
         case 5: show(suma_win, suma_loose, cur_sum, tr); break;

@@ -1,5 +1,5 @@
-// Internal: the escape sequences the POSIX terminal platform writes, as pure
-// functions of their arguments.
+// Internal: the escape sequences that both a POSIX terminal and the page's
+// terminal take, as pure functions of their arguments.
 #pragma once
 
 #include <string>

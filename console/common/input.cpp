@@ -12,6 +12,12 @@ namespace {
 
 void discard_line() { std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
+[[noreturn]] void end_of_input()
+{
+    std::cout.flush();
+    std::exit(0);
+}
+
 // Every reader starts here: the terminal echoes again, and when nothing but
 // white space is left, the person at the keyboard has gone.
 void skip_space_or_end()
@@ -21,28 +27,7 @@ void skip_space_or_end()
     if (std::cin.eof()) end_of_input();
 }
 
-release_at_input_end* innermost = nullptr;
-
 }  // namespace
-
-release_at_input_end::release_at_input_end(std::function<void()> release)
-    : release_(std::move(release)), outer_(innermost)
-{
-    innermost = this;
-}
-
-release_at_input_end::~release_at_input_end() { innermost = outer_; }
-
-void end_of_input()
-{
-    std::cout.flush();
-    while (innermost) {
-        release_at_input_end* guard = innermost;
-        innermost = guard->outer_;
-        guard->release_();
-    }
-    std::exit(0);
-}
 
 template <typename T>
 std::optional<T> read_number()
@@ -83,6 +68,8 @@ std::string read_line()
     if (std::cin.peek() == std::char_traits<char>::eof()) end_of_input();
     std::string line;
     std::getline(std::cin, line);
+    // A line ended by CR LF ends the same as one ended by LF.
+    if (!std::cin.eof() && !line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 

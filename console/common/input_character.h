@@ -5,8 +5,8 @@
 
 namespace console {
 
-// The character's code point, or -1 at the end of input. A malformed
-// sequence yields its first byte.
+// The character's code point, or -1 at the end of input. An ill-formed
+// sequence is U+FFFD, and the next character starts after it.
 int next_input_character();
 
 }  // namespace console

@@ -71,7 +71,9 @@ void ready()
 }
 
 // The console starts with the program, before main: the keyboard is held and
-// the text filtered before the program writes anything.
+// the text filtered before the program writes anything. What the start reads
+// is constant data or made on first use, never another file's global, which
+// may not be made yet.
 const bool started_with_the_program = (ready(), true);
 
 using steady = std::chrono::steady_clock;

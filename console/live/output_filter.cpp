@@ -33,7 +33,7 @@ bool is_c1_character(std::string_view bytes)
 void control_filter::show(unsigned char byte, std::string& shown)
 {
     if (missing_ > 0) {
-        if (utf8::is_continuation(byte)) {
+        if (utf8::continues(static_cast<unsigned char>(started_[0]), started_.size(), byte)) {
             started_ += static_cast<char>(byte);
             if (--missing_ == 0) {
                 shown += is_c1_character(started_) ? replacement : std::string_view(started_);
@@ -41,7 +41,9 @@ void control_filter::show(unsigned char byte, std::string& shown)
             }
             return;
         }
-        shown += started_;  // a sequence cut short goes as it came
+        // A sequence cut short goes as it came; the byte that broke it, an
+        // overlong form's C1 control say, is looked at on its own.
+        shown += started_;
         started_.clear();
         missing_ = 0;
     }

@@ -2,9 +2,9 @@
 //
 // The portable core (console.cpp) gives the programs every console operation
 // over these calls; each platform folder (posix/, windows/, web/)
-// implements them once, with its own terminal, signals and sound. The core
-// flushes the program's text before every call that writes or waits, so the
-// platform may write straight to the terminal.
+// implements them once, in its platform.cpp, with its own terminal, signals
+// and sound. The core flushes the program's text before every call that
+// writes or waits, so the platform may write straight to the terminal.
 #pragma once
 
 #include <chrono>

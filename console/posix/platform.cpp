@@ -2,19 +2,24 @@
 //
 // Whether standard input and output are terminals is decided once, and so is
 // whether the terminal takes escape sequences at all (posix/terminfo.h). Every
-// change made to the terminal is undone at exit and on SIGINT, SIGQUIT,
-// SIGTERM and SIGHUP, after which the signal takes its default action. On
-// Ctrl-Z (SIGTSTP) the terminal is put back as found before the program
+// change made to the terminal is undone at exit and on every signal whose
+// default action ends the program, after which the signal takes that action.
+// On Ctrl-Z (SIGTSTP) the terminal is put back as found before the program
 // stops, and the program's modes, colours and title return when it continues.
+//
+// A handler may run on any thread (SDL plays sound on threads of its own):
+// what it reads is atomic or kept whole in a slot no one writes meanwhile.
 #include "live/platform.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <thread>
 
 #include "ansi/sequences.h"
@@ -28,25 +33,49 @@ bool output_terminal = false;
 bool input_terminal = false;
 bool takes_sequences = false;
 
-// What has been changed and must be undone. Written before the matching
-// change is made, read by the signal handlers, hence sig_atomic_t.
-volatile std::sig_atomic_t colours_changed = 0;
-volatile std::sig_atomic_t title_saved = 0;
-volatile std::sig_atomic_t modes_saved = 0;
-volatile std::sig_atomic_t raw = 0;
-termios original_modes{};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "read by signal handlers");
 
-// A sequence on the terminal, kept so that a signal handler (on whichever
-// thread) can show it again: written into the slot not in use, then
-// switched to.
+// What has been changed and must be undone. Written before the matching
+// change is made, read by the signal handlers.
+std::atomic<bool> colours_changed{false};
+std::atomic<bool> title_saved{false};
+std::atomic<bool> modes_saved{false};
+std::atomic<bool> raw{false};
+
+// The terminal's modes as found, kept so that a handler on any thread reads
+// them whole: written into the slot not in use, then switched to.
+class kept_modes {
+public:
+    void keep(const termios& modes)
+    {
+        int next = 1 - current_.load();
+        slots_[next] = modes;
+        current_.store(next);
+    }
+    const termios& kept() const { return slots_[current_.load()]; }
+
+private:
+    termios slots_[2]{};
+    std::atomic<int> current_{0};
+};
+
+// A sequence on the terminal, kept so that the stop handler can show it
+// again, the same way. Its slots grow to whatever is kept and live as long
+// as the program, for a handler may still read them at exit.
 class kept_sequence {
 public:
     void keep(std::string_view s)
     {
         int next = 1 - current_.load();
-        std::size_t size = s.size() <= sizeof slots_[next].bytes ? s.size() : 0;
-        s.copy(slots_[next].bytes, size);
-        slots_[next].size = size;
+        slot& to = slots_[next];
+        if (to.capacity < s.size()) {
+            delete[] to.bytes;
+            to.bytes = new char[s.size()];
+            to.capacity = s.size();
+        }
+        s.copy(to.bytes, s.size());
+        to.size = s.size();
         current_.store(next);
     }
     std::string_view kept() const
@@ -57,15 +86,19 @@ public:
 
 private:
     struct slot {
-        char bytes[512]{};
-        std::size_t size = 0;
+        char* bytes = nullptr;
+        std::size_t size = 0, capacity = 0;
     };
     slot slots_[2];
     std::atomic<int> current_{0};
-    static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
 };
 
+kept_modes original_modes;
 kept_sequence colours_shown, title_shown;
+
+// The thread that started the console: the one that changes the terminal, and
+// the one the stop handler runs on.
+pthread_t main_thread;
 
 void write_raw(std::string_view s)
 {
@@ -80,7 +113,7 @@ void write_raw(std::string_view s)
 // shows what it takes. Signal keys and output processing stay as they were.
 termios raw_modes()
 {
-    termios modes = original_modes;
+    termios modes = original_modes.kept();
     modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
@@ -91,7 +124,7 @@ termios raw_modes()
 // tcgetattr() and tcsetattr(). The flags stay, for a stop to be undone.
 void undo_changes()
 {
-    if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
+    if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &original_modes.kept());
     if (colours_changed) write_raw(ansi::reset);
     if (title_saved) write_raw(ansi::restore_title);
 }
@@ -100,9 +133,9 @@ void undo_changes()
 void restore_terminal()
 {
     undo_changes();
-    raw = 0;
-    colours_changed = 0;
-    title_saved = 0;
+    raw = false;
+    colours_changed = false;
+    title_saved = false;
 }
 
 // The terminal did not echo a signal's key while the program held the
@@ -116,42 +149,56 @@ void show_signal_key(int sig, bool held_keyboard)
     if (sig == SIGTSTP) write_raw("^Z\n");
 }
 
-extern "C" void restore_and_reraise(int sig)
-{
-    bool held_keyboard = raw;
-    restore_terminal();
-    show_signal_key(sig, held_keyboard);
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
 void install(int sig, void (*handler)(int))
 {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    // A stack overflow can still be handled, on a stack of its own.
+    if (sig == SIGSEGV || sig == SIGBUS) action.sa_flags |= SA_ONSTACK;
     sigaction(sig, &action, nullptr);
+}
+
+// Ends the program as the signal does by default. Raised again while it is
+// blocked in its handler, it takes effect as the handler returns (or at once,
+// from a fault that happens again).
+extern "C" void restore_and_reraise(int sig)
+{
+    bool held_keyboard = raw;
+    restore_terminal();
+    show_signal_key(sig, held_keyboard);
+    install(sig, SIG_DFL);
+    std::raise(sig);
 }
 
 extern "C" void stop_with_terminal_restored(int)
 {
     int saved_errno = errno;
+    if (!pthread_equal(pthread_self(), main_thread)) {
+        pthread_kill(main_thread, SIGTSTP);
+        errno = saved_errno;
+        return;
+    }
     bool held_keyboard = raw;
     undo_changes();
     show_signal_key(SIGTSTP, held_keyboard);
-    std::signal(SIGTSTP, SIG_DFL);
+    install(SIGTSTP, SIG_DFL);
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
     std::raise(SIGTSTP);  // the program stops here, until it is continued
     install(SIGTSTP, stop_with_terminal_restored);
     // The terminal's modes as the shell hands it back are the ones to restore
     // at the end.
-    if (modes_saved && tcgetattr(STDIN_FILENO, &original_modes) == 0 && held_keyboard) {
-        termios modes = raw_modes();
-        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    termios found{};
+    if (modes_saved && tcgetattr(STDIN_FILENO, &found) == 0) {
+        original_modes.keep(found);
+        if (held_keyboard) {
+            termios modes = raw_modes();
+            tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        }
     }
     if (colours_changed) write_raw(colours_shown.kept());
     if (title_saved) {
@@ -161,6 +208,53 @@ extern "C" void stop_with_terminal_restored(int)
     errno = saved_errno;
 }
 
+// Every signal whose default action ends the program, but SIGXFSZ, which the
+// library ignores so that a write past a file-size limit fails as an error.
+constexpr int ending_signals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+// A signal the program was started with ignored stays ignored, and one that
+// something loaded before (a sanitizer, say) handles keeps its handler.
+void install_where_default(int sig, void (*handler)(int))
+{
+    struct sigaction before {};
+    if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) return;
+    install(sig, handler);
+}
+
+void handle_signals()
+{
+    static char fault_stack[1 << 16];
+    stack_t stack{};
+    if (sigaltstack(nullptr, &stack) == 0 && (stack.ss_flags & SS_DISABLE)) {
+        stack.ss_sp = fault_stack;
+        stack.ss_size = sizeof fault_stack;
+        stack.ss_flags = 0;
+        sigaltstack(&stack, nullptr);
+    }
+    main_thread = pthread_self();
+    for (int sig : ending_signals) install_where_default(sig, restore_and_reraise);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        install_where_default(sig, restore_and_reraise);
+#endif
+    install_where_default(SIGTSTP, stop_with_terminal_restored);
+}
+
 }  // namespace
 
 void start()
@@ -168,13 +262,7 @@ void start()
     output_terminal = isatty(STDOUT_FILENO) == 1;
     input_terminal = isatty(STDIN_FILENO) == 1;
     takes_sequences = output_terminal && terminfo::terminal_takes_sequences();
-    if (!output_terminal && !input_terminal) return;
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
-        // A signal the program was started with ignored stays ignored.
-        struct sigaction before {};
-        if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
-        install(sig, sig == SIGTSTP ? stop_with_terminal_restored : restore_and_reraise);
-    }
+    if (output_terminal || input_terminal) handle_signals();
 }
 
 bool input_is_terminal() { return input_terminal; }
@@ -188,10 +276,12 @@ void raw_mode()
 {
     if (raw || !input_terminal) return;
     if (!modes_saved) {
-        if (tcgetattr(STDIN_FILENO, &original_modes) != 0) return;
-        modes_saved = 1;
+        termios found{};
+        if (tcgetattr(STDIN_FILENO, &found) != 0) return;
+        original_modes.keep(found);
+        modes_saved = true;
     }
-    raw = 1;
+    raw = true;
     termios modes = raw_modes();
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
@@ -199,8 +289,8 @@ void raw_mode()
 void line_mode()
 {
     if (!raw) return;
-    raw = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
+    raw = false;
+    tcsetattr(STDIN_FILENO, TCSANOW, &original_modes.kept());
 }
 
 int read_byte(std::optional<std::chrono::milliseconds> within)
@@ -210,6 +300,7 @@ int read_byte(std::optional<std::chrono::milliseconds> within)
             pollfd fd{STDIN_FILENO, POLLIN, 0};
             int ready = ::poll(&fd, 1, static_cast<int>(within->count()));
             if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0) return no_more_input;  // a read now could wait for ever
             if (ready == 0) return no_byte_yet;
         }
         unsigned char byte;
@@ -237,7 +328,7 @@ void set_colours(colours c)
     if (!takes_sequences) return;
     std::string sequence = ansi::colour_sequence(c);
     colours_shown.keep(sequence);
-    colours_changed = 1;
+    colours_changed = true;
     write_raw(sequence);
 }
 
@@ -245,7 +336,7 @@ void set_title(std::string_view title)
 {
     if (!takes_sequences) return;
     if (!title_saved) {
-        title_saved = 1;
+        title_saved = true;
         write_raw(ansi::save_title);
     }
     std::string sequence = ansi::title_sequence(title);
@@ -261,12 +352,5 @@ void request_width(int columns)
 void start_tone(int frequency_hz, int duration_ms) { sound::tone(frequency_hz, duration_ms); }
 
 void play_wave(std::string_view file) { sound::play(file); }
-
-std::filesystem::path program_directory()
-{
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path();
-}
 
 }  // namespace console::platform

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,11 @@
 namespace console::terminfo {
 namespace {
 
-// Where Debian and most other systems keep their descriptions.
-const std::vector<std::filesystem::path> system_folders = {"/etc/terminfo", "/lib/terminfo",
-                                                           "/usr/share/terminfo"};
+// Where Debian and most other systems keep their descriptions. Constant
+// data: the console reads it as the program starts, before any other global
+// is sure to exist.
+constexpr std::array<const char*, 3> system_folders = {"/etc/terminfo", "/lib/terminfo",
+                                                       "/usr/share/terminfo"};
 
 // Larger than any description (the format caps one at 32 KiB).
 constexpr std::size_t longest_description = 64 * 1024;

@@ -8,17 +8,33 @@
 // Where the library is missing, or no device can be opened, both calls do
 // nothing, and nothing reaches standard error: a message there would spoil
 // the program's screen.
+//
+// A wave file is read and converted by a thread of its own, once while the
+// file stays as it is: the program goes on at once, and the converted sound
+// is kept for the next time it is asked for.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <dlfcn.h>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
 
+#include "live/wave_bounds.h"
 #include "sound/sound.h"
 
 namespace console::sound {
@@ -36,11 +52,13 @@ struct Tone {
     std::int64_t played = 0;
 };
 
+using Sound = std::shared_ptr<const std::vector<Sint16>>;  // in the device's format
+
 // Shared with the audio thread; touched only under the device lock (SDL
 // holds it while it runs the callback).
 struct Mix {
     std::deque<Tone> tones;
-    std::vector<Sint16> voice;  // the current wave, in the device's format
+    Sound voice;  // the current wave
     std::size_t voice_at = 0;
 };
 
@@ -58,7 +76,7 @@ struct Sdl {
     decltype(&SDL_LockAudioDevice) LockAudioDevice;
     decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
     decltype(&SDL_Delay) Delay;
-    decltype(&SDL_RWFromFile) RWFromFile;
+    decltype(&SDL_RWFromConstMem) RWFromConstMem;
     decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
     decltype(&SDL_FreeWAV) FreeWAV;
     decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
@@ -91,7 +109,7 @@ bool load_sdl()
                  look_up(library, "SDL_LockAudioDevice", sdl.LockAudioDevice) &&
                  look_up(library, "SDL_UnlockAudioDevice", sdl.UnlockAudioDevice) &&
                  look_up(library, "SDL_Delay", sdl.Delay) &&
-                 look_up(library, "SDL_RWFromFile", sdl.RWFromFile) &&
+                 look_up(library, "SDL_RWFromConstMem", sdl.RWFromConstMem) &&
                  look_up(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) &&
                  look_up(library, "SDL_FreeWAV", sdl.FreeWAV) &&
                  look_up(library, "SDL_BuildAudioCVT", sdl.BuildAudioCVT) &&
@@ -128,7 +146,7 @@ void SDLCALL fill(void*, Uint8* stream, int length)
     int frames = length / static_cast<int>(sizeof(Sint16));
     for (int i = 0; i < frames; ++i) {
         double sum = next_tone_sample();
-        if (mix.voice_at < mix.voice.size()) sum += mix.voice[mix.voice_at++];
+        if (mix.voice && mix.voice_at < mix.voice->size()) sum += (*mix.voice)[mix.voice_at++];
         out[i] = static_cast<Sint16>(std::clamp(std::lround(sum), -32768L, 32767L));
     }
 }
@@ -156,12 +174,35 @@ bool tones_pending()
     return pending;
 }
 
+// The wave files asked for, handed to the thread that reads and converts
+// them. Never destroyed: that thread may still be at work while the program
+// exits.
+struct Loader {
+    std::mutex lock;
+    std::condition_variable asked;
+    // The files asked for and not yet taken, oldest first. Each starts in
+    // turn, so that one which cannot play leaves the one before it playing.
+    std::deque<std::string> wanted;
+    bool closing = false;
+    bool running = false;
+};
+
+Loader& loader()
+{
+    static Loader* const shared = new Loader;
+    return *shared;
+}
+
 // At exit: let the last tone's final buffer or two play out (its beep has
 // already waited out its length), then stop the audio thread before the mix
 // it reads goes away. SDL_Quit is left out: it waits up to 100 ms for ALSA's
 // device-watching thread.
 void close_device()
 {
+    {
+        std::lock_guard<std::mutex> held(loader().lock);
+        loader().closing = true;
+    }
     for (int waited = 0; waited < 250 && tones_pending(); waited += 2) sdl.Delay(2);
     sdl.CloseAudioDevice(device);
     device = 0;
@@ -196,28 +237,139 @@ bool device_open()
     return true;
 }
 
-// The whole wave in the device's format, or nothing if it cannot be converted.
-// (SDL 2.26's audio stream drops the last 512 input frames on a rate change;
-// the one-shot converter keeps them.)
-std::vector<Sint16> convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 bytes)
+// The whole wave in the device's format, or nothing if it cannot be converted
+// within bounds. (SDL 2.26's audio stream drops the last 512 input frames on
+// a rate change; the one-shot converter keeps them.)
+Sound convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 bytes)
 {
-    std::vector<Sint16> samples;
+    constexpr std::size_t most_converting = 64 << 20;  // the converter's buffer
     SDL_AudioCVT cvt;
-    if (sdl.BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,
-                          sample_rate) < 0)
-        return samples;
     Uint32 frame = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    if (spec.freq <= 0 || frame == 0) return nullptr;
     bytes -= bytes % frame;
-    if (bytes == 0 || bytes > static_cast<Uint32>(SDL_MAX_SINT32 / cvt.len_mult)) return samples;
+    // The header's promise, kept: the decoded sound itself is no longer.
+    if (bytes == 0 || static_cast<double>(bytes / frame) / spec.freq > wave::most_seconds)
+        return nullptr;
+    if (sdl.BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,
+                          sample_rate) < 0 ||
+        static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult) > most_converting)
+        return nullptr;
     std::vector<Uint8> buffer(static_cast<std::size_t>(bytes) * cvt.len_mult);
     std::copy_n(data, bytes, buffer.begin());
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(bytes);
-    if (sdl.ConvertAudio(&cvt) != 0) return samples;
-    samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(Sint16));
-    std::copy_n(buffer.data(), samples.size() * sizeof(Sint16),
-                reinterpret_cast<Uint8*>(samples.data()));
+    if (sdl.ConvertAudio(&cvt) != 0) return nullptr;
+    auto samples = std::make_shared<std::vector<Sint16>>(static_cast<std::size_t>(cvt.len_cvt) /
+                                                         sizeof(Sint16));
+    std::copy_n(buffer.data(), samples->size() * sizeof(Sint16),
+                reinterpret_cast<Uint8*>(samples->data()));
     return samples;
+}
+
+// The whole file, where it is a regular file within the bounds; opened so
+// that a FIFO put in its place cannot hold the loader.
+std::optional<std::string> read_bounded(const std::string& name, struct stat& status)
+{
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uintmax_t>(status.st_size) <= wave::most_bytes) {
+        bytes.emplace(static_cast<std::size_t>(status.st_size), '\0');
+        std::size_t got = 0;
+        for (ssize_t n = 1; got < bytes->size() && n > 0; got += n > 0 ? n : 0)
+            n = ::read(fd, bytes->data() + got, bytes->size() - got);
+        bytes->resize(got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+Sound load(const std::string& name, struct stat& status)
+{
+    if (!wave::within_bounds(name)) return nullptr;
+    auto bytes = read_bounded(name, status);
+    if (!bytes) return nullptr;
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!sdl.LoadWAV_RW(sdl.RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
+                        &spec, &data, &length))
+        return nullptr;
+    bytes.reset();
+    Sound samples = convert(spec, data, length);
+    sdl.FreeWAV(data);
+    return samples;
+}
+
+// A converted wave as it was made from its file: made again only once the
+// file has changed, or another file has taken its name.
+struct Cached {
+    std::string name;
+    dev_t device;
+    ino_t file;
+    off_t size;
+    timespec written;
+    Sound sound;  // none: the file is no sound that can play
+};
+
+bool same(const Cached& c, const std::string& name, const struct stat& now)
+{
+    return c.name == name && c.device == now.st_dev && c.file == now.st_ino &&
+           c.size == now.st_size && c.written.tv_sec == now.st_mtim.tv_sec &&
+           c.written.tv_nsec == now.st_mtim.tv_nsec;
+}
+
+// Enough for every sound a program plays; the least recently asked for goes.
+constexpr std::size_t cached_most = 8;
+
+Sound sound_of(std::list<Cached>& cache, const std::string& name)
+{
+    struct stat now {};
+    if (::stat(name.c_str(), &now) != 0) return nullptr;
+    for (auto c = cache.begin(); c != cache.end(); ++c)
+        if (same(*c, name, now)) {
+            cache.splice(cache.begin(), cache, c);
+            return c->sound;
+        }
+    Sound sound = load(name, now);
+    cache.push_front({name, now.st_dev, now.st_ino, now.st_size, now.st_mtim, sound});
+    if (cache.size() > cached_most) cache.pop_back();
+    return sound;
+}
+
+void load_what_is_asked()
+{
+    Loader& l = loader();
+    std::list<Cached> cache;
+    for (;;) {
+        std::string name;
+        {
+            std::unique_lock<std::mutex> held(l.lock);
+            l.asked.wait(held, [&] { return !l.wanted.empty() || l.closing; });
+            if (l.closing) return;
+            name = std::move(l.wanted.front());
+            l.wanted.pop_front();
+        }
+        Sound sound = sound_of(cache, name);
+        if (!sound || sound->empty()) continue;  // what is playing goes on
+        std::lock_guard<std::mutex> held(l.lock);
+        if (l.closing) return;
+        sdl.LockAudioDevice(device);
+        mix.voice = std::move(sound);
+        mix.voice_at = 0;
+        sdl.UnlockAudioDevice(device);
+    }
+}
+
+// Where no thread can be had, nothing plays until one can be started.
+void start_loader(Loader& l)
+{
+    try {
+        std::thread(load_what_is_asked).detach();
+        l.running = true;
+    } catch (const std::system_error&) {
+    }
 }
 
 }  // namespace
@@ -233,22 +385,21 @@ void tone(int frequency_hz, int duration_ms)
     sdl.UnlockAudioDevice(device);
 }
 
-// A file that is missing or not a wave leaves whatever is playing alone.
+// A file that is missing, not a wave or beyond the bounds leaves whatever is
+// playing alone.
 void play(std::string_view file)
 {
     if (!device_open()) return;
-    std::string name(file);
-    SDL_AudioSpec spec;
-    Uint8* data = nullptr;
-    Uint32 bytes = 0;
-    if (!sdl.LoadWAV_RW(sdl.RWFromFile(name.c_str(), "rb"), 1, &spec, &data, &bytes)) return;
-    std::vector<Sint16> samples = convert(spec, data, bytes);
-    sdl.FreeWAV(data);
-    if (samples.empty()) return;
-    sdl.LockAudioDevice(device);
-    mix.voice.swap(samples);
-    mix.voice_at = 0;
-    sdl.UnlockAudioDevice(device);
+    Loader& l = loader();
+    {
+        std::lock_guard<std::mutex> held(l.lock);
+        // A burst of requests keeps only its last few: the others would be
+        // cut off at once.
+        if (l.wanted.size() == 4) l.wanted.pop_front();
+        l.wanted.emplace_back(file);
+        if (!l.running) start_loader(l);
+    }
+    l.asked.notify_one();
 }
 
 }  // namespace console::sound

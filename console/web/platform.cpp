@@ -1,11 +1,11 @@
 // The browser platform: a terminal on a web page, driven from WebAssembly
 // running in a worker of its own.
 //
-// Text and the POSIX platform's escape sequences go to standard output,
-// which the worker sends to the page's terminal. Keys, sleeps, tones and
-// wave sounds are the worker's (page/worker.js): a wait is an await there,
-// which Asyncify turns into a blocking call here, so the program runs as on
-// any platform.
+// Text and the escape sequences of ansi/ go to standard output, which the
+// worker sends to the page's terminal. Keys, sleeps, tones and wave sounds
+// are the worker's (page/worker.js): a wait is an await there, which
+// Asyncify turns into a blocking call here, so the program runs as on any
+// platform.
 //
 // The page's terminal is always what raw mode makes of a POSIX one: keys
 // come as typed and unechoed, the core's line editor shows them. Ctrl-C ends
@@ -19,6 +19,7 @@
 #include <emscripten.h>
 
 #include "ansi/sequences.h"
+#include "live/wave_bounds.h"
 
 namespace console::platform {
 namespace {
@@ -110,7 +111,12 @@ void request_width(int columns) { write_raw(ansi::width_sequence(columns)); }
 
 void start_tone(int frequency_hz, int duration_ms) { page_tone(frequency_hz, duration_ms); }
 
-void play_wave(std::string_view file) { page_wave(std::string(file).c_str()); }
+// The page decodes the file aside; only its header is read here.
+void play_wave(std::string_view file)
+{
+    std::string name(file);
+    if (wave::within_bounds(name)) page_wave(name.c_str());
+}
 
 // The files a program ships with (the suite's wave files) are put here.
 std::filesystem::path program_directory() { return "/program"; }

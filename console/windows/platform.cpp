@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "live/wave_bounds.h"
 #include "windows/streams.h"
 #include "windows/utf16.h"
 
@@ -278,9 +279,12 @@ void start_tone(int frequency_hz, int duration_ms)
     }).detach();
 }
 
+// The system reads and converts the file aside; only its header is read here.
 void play_wave(std::string_view file)
 {
-    PlaySoundW(windows::widen(file).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    std::wstring name = windows::widen(file);
+    if (wave::within_bounds(std::filesystem::path(name)))
+        PlaySoundW(name.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }
 
 std::filesystem::path program_directory()

@@ -91,8 +91,10 @@ Samples captured(const std::filesystem::path& file)
     return samples;
 }
 
-CapturedRun::CapturedRun(const std::filesystem::path& program, const TempDir& dir)
-    : capture_(dir / "capture.raw"), session_(program, {}, {}, dir.path(), disk_driver(capture_))
+CapturedRun::CapturedRun(const std::filesystem::path& program, const TempDir& dir,
+                         const std::vector<std::string>& arguments)
+    : capture_(dir / "capture.raw"),
+      session_(program, arguments, {}, dir.path(), disk_driver(capture_))
 {
 }
 

@@ -45,7 +45,8 @@ Samples captured(const std::filesystem::path& file);
 // captured into a file there.
 class CapturedRun {
 public:
-    CapturedRun(const std::filesystem::path& program, const TempDir& dir);
+    CapturedRun(const std::filesystem::path& program, const TempDir& dir,
+                const std::vector<std::string>& arguments = {});
 
     PtySession& session() { return session_; }
     Samples heard() const { return captured(capture_); }

@@ -44,8 +44,9 @@ void beep(int frequency_hz, int duration_ms);
 void sleep_ms(int ms);
 
 // Waits for one key, without echo and without Enter; returns its character
-// (a Unicode code point), 0 for a key that types none (an arrow, a function
-// key), or -1 when there is no more input.
+// (a Unicode code point: U+FFFD where its bytes are no well-formed UTF-8),
+// 0 for a key that types none (an arrow, a function key), or -1 when there
+// is no more input.
 int read_key();
 
 // Starts a wave file and returns at once, cutting off a sound still playing.

@@ -5,19 +5,12 @@
 // does not fit it, is discarded together with the rest of its line and
 // reported as an empty result.
 //
-// End of input: when standard input has ended, every reader (and every key
-// read) ends the program with status 0, its terminal restored, through
-// std::exit. Objects with static storage are destroyed then; locals are not.
-// A local that owns memory or other resources therefore hands its release to
-// a `release_at_input_end` guard for as long as it lives:
-//
-//     ClientData ob;
-//     console::release_at_input_end release([&] { ob.clear(); });
-//
-// Nothing is thrown; the guards run last-registered first.
+// End of input: when standard input has ended, every reader declared here
+// ends the program with status 0, its text shown and its terminal restored,
+// through std::exit. Objects with static storage are destroyed then; locals
+// are not, so an object that must release what it holds is made static.
 #pragma once
 
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -36,7 +29,7 @@ char read_char();
 // A word: skips white space, stops before the next white space.
 std::string read_word();
 
-// The rest of the current line, without its line break.
+// The rest of the current line, without its line break (LF, or CR LF).
 std::string read_line();
 
 // Writes the prompt and reads a number, again and again until the number is
@@ -57,21 +50,5 @@ T ask(std::string_view prompt)
 {
     return ask<T>(prompt, [](T) { return true; });
 }
-
-// Ends the program because standard input has ended.
-[[noreturn]] void end_of_input();
-
-class release_at_input_end {
-public:
-    explicit release_at_input_end(std::function<void()> release);
-    ~release_at_input_end();
-    release_at_input_end(const release_at_input_end&) = delete;
-    release_at_input_end& operator=(const release_at_input_end&) = delete;
-
-private:
-    std::function<void()> release_;
-    release_at_input_end* outer_;
-    friend void end_of_input();
-};
 
 }  // namespace console

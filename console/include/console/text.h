@@ -15,7 +15,7 @@ void typewrite(std::string_view text, int delay_ms);
 // what fits a field of that many characters.
 std::string_view first_characters(std::string_view text, std::size_t count);
 
-// How many characters the text holds (a malformed byte counts as one).
+// How many characters the text holds (each ill-formed sequence counts as one).
 std::size_t character_count(std::string_view text);
 
 // Writes a fixed screen kept as a table of lines, each as it stands and

@@ -1,0 +1,231 @@
+// console-suite, the suite's one command in the PATH. Without an argument it
+// lists the programs, runs the one chosen and lists them again when it ends,
+// until the user leaves; with a program's name it runs that one in its place.
+// The programs themselves sit in a folder of their own, found from this one.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "programs.h"
+#include "system.h"
+
+namespace launcher {
+
+namespace {
+
+constexpr std::size_t screen_width = 80;
+
+constexpr std::string_view help_text =
+    "Usage: console-suite [NAME]\n"
+    "       console-suite --list | --help | --version\n"
+    "\n"
+    "Runs the console suite's programs. Without NAME it lists them, each with a\n"
+    "number, runs the one you choose, and lists them again when it ends, until you\n"
+    "leave with q or end the input. With NAME it runs that program in its place,\n"
+    "so that the program's exit status is its own.\n"
+    "\n"
+    "  --list     list the programs and what each does\n"
+    "  --help     show this help\n"
+    "  --version  show the suite's version\n";
+
+// Characters, not bytes: the descriptions hold a few non-ASCII ones.
+std::size_t characters(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The words of `text` from column `column` on, broken into lines no wider
+// than the screen, the lines after the first indented to `indent`.
+std::string wrap(std::string_view text, std::size_t column, std::size_t indent)
+{
+    std::string out;
+    bool first_word = true;
+    while (!text.empty()) {
+        std::size_t end = std::min(text.find(' '), text.size());
+        std::string_view word = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        std::size_t needed = characters(word) + (first_word ? 0 : 1);
+        if (!first_word && column + needed > screen_width) {
+            out += '\n' + std::string(indent, ' ');
+            column = indent;
+            needed = characters(word);
+        } else if (!first_word) {
+            out += ' ';
+        }
+        out += word;
+        column += needed;
+        first_word = false;
+    }
+    return out;
+}
+
+std::size_t name_width()
+{
+    std::size_t widest = 0;
+    for (const auto& program : programs) widest = std::max(widest, program.name.size());
+    return widest;
+}
+
+// The numbered list: number, name and what the program does, a program a line
+// (or more, for a long description).
+std::string program_list()
+{
+    std::string out = "Console suite " + std::string(version) + "\n\n";
+    const std::size_t column = 3 + 2 + name_width() + 2;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        std::string number = std::to_string(i + 1);
+        out += std::string(3 - number.size(), ' ') + number + "  ";
+        out += programs[i].name;
+        out += std::string(column - 5 - programs[i].name.size(), ' ');
+        out += wrap(programs[i].description, column, column) + "\n";
+    }
+    return out;
+}
+
+std::string choices_prompt()
+{
+    return "\nChoose a program by its number (1-" + std::to_string(programs.size()) +
+           ") or its name, or q to leave: ";
+}
+
+const Program* find(std::string_view name)
+{
+    for (const auto& program : programs)
+        if (program.name == name) return &program;
+    return nullptr;
+}
+
+// What the user typed, shown back with its control characters made visible.
+std::string shown(std::string_view typed)
+{
+    std::string out;
+    for (char c : typed) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The program a choice names: by its number or by its name.
+const Program* chosen(std::string_view choice)
+{
+    if (!choice.empty() && choice.size() <= 3 &&
+        std::all_of(choice.begin(), choice.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::size_t number = std::stoul(std::string(choice));
+        return number >= 1 && number <= programs.size() ? &programs[number - 1] : nullptr;
+    }
+    return find(choice);
+}
+
+class Suite {
+public:
+    explicit Suite(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    std::filesystem::path path_of(const Program& program) const
+    {
+        return folder_ / (std::string(program.name) + SUITE_PROGRAM_SUFFIX);
+    }
+
+    void cannot_run(const Program& program, const Ended& ended) const
+    {
+        write_error("console-suite: cannot run " + std::string(program.name) + " (" +
+                    path_of(program).u8string() + "): " + ended.failure + "\n");
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+int menu(const Suite& suite)
+{
+    write_out(program_list());
+    for (;;) {
+        write_out(choices_prompt());
+        auto line = read_line();
+        if (!line) {
+            write_out("\n");
+            return 0;
+        }
+        std::string_view choice = trimmed(*line);
+        if (choice == "q" || choice == "Q") return 0;
+        const Program* program = chosen(choice);
+        if (!program) {
+            write_out("There is no program \"" + shown(choice) + "\" here.");
+            continue;
+        }
+        Ended ended = run_and_wait(suite.path_of(*program), std::string(program->name));
+        if (!ended.failure.empty()) suite.cannot_run(*program, ended);
+        write_out("\n" + program_list());
+    }
+}
+
+int unknown_name(std::string_view name)
+{
+    std::string names;
+    for (const auto& program : programs)
+        names += std::string(names.empty() ? "" : " ") + std::string(program.name);
+    write_error("console-suite: there is no program named \"" + shown(name) +
+                "\". The programs are:\n  " + wrap(names, 2, 2) +
+                "\n(console-suite --list tells what each one does.)\n");
+    return 2;
+}
+
+int usage_error(std::string_view what)
+{
+    write_error("console-suite: " + std::string(what) + "\n" +
+                "Usage: console-suite [NAME]; console-suite --help tells more.\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    if (arguments.size() > 1)
+        return usage_error("one program's name at most: the programs themselves take no arguments");
+    if (arguments.size() == 1) {
+        std::string_view argument = arguments.front();
+        if (argument == "--help" || argument == "-h") {
+            write_out(help_text);
+            return 0;
+        }
+        if (argument == "--version") {
+            write_out("console-suite " + std::string(version) + "\n");
+            return 0;
+        }
+        if (argument == "--list") {
+            write_out(program_list());
+            return 0;
+        }
+        if (!argument.empty() && argument.front() == '-')
+            return usage_error("unknown option \"" + shown(argument) + "\"");
+        if (!find(argument)) return unknown_name(argument);
+    }
+
+    auto own = own_folder(argc > 0 ? argv[0] : nullptr);
+    if (!own) {
+        write_error("console-suite: cannot tell which folder it is in, to find the programs\n");
+        return 1;
+    }
+    Suite suite((*own / SUITE_PROGRAMS_FROM_LAUNCHER).lexically_normal());
+    if (arguments.empty()) return menu(suite);
+
+    const Program& program = *find(arguments.front());
+    Ended ended = run_instead(suite.path_of(program), std::string(program.name));
+    suite.cannot_run(program, ended);
+    return ended.status;
+}
+
+}  // namespace launcher
+
+int main(int argc, char** argv) { return launcher::main(argc, argv); }
