@@ -1,7 +1,7 @@
 // The programs' files on the page: kept in the browser across a reload,
 // downloaded and uploaded by the person at the page.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -255,8 +255,13 @@ test("the panel says which files the chosen program reads and writes, and a scre
   const page = await freshPage('?program=clientdesk');
   await web.waitForText(page, 'Your choice:');
   const panel = () => page.$$eval('#program-files-list li', items => items.map(item => item.textContent));
+  const others = [
+    'clientdesk writes clients.txt.damaged, a damaged register, kept aside at the next save: not in this browser.',
+    'clientdesk writes clients.txt.unsaved, its register, where another program saved clients.txt first: ' +
+      'not in this browser.',
+  ];
   assert.deepEqual(await panel(),
-    ['clientdesk reads and writes clients.txt, the client register: not in this browser yet.']);
+    ['clientdesk reads and writes clients.txt, the client register: not in this browser yet.', ...others]);
   await web.type(page, '5\n');
   await answer(page, 'File is saved!', '6\n');
   await answer(page, 'Press any key to continue . . .', 'x');
@@ -264,7 +269,8 @@ test("the panel says which files the chosen program reads and writes, and a scre
   await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('Saved'));
   assert.equal(await page.$eval('#announcer', region => region.textContent),
     'clientdesk ended: exit status 0. Saved in this browser: clients.txt.');
-  assert.deepEqual(await panel(), ['clientdesk reads and writes clients.txt, the client register: in this browser, 2 bytes.']);
+  assert.deepEqual(await panel(),
+    ['clientdesk reads and writes clients.txt, the client register: in this browser, 2 bytes.', ...others]);
 
   // The files' table: what uses each, and buttons that say what they act on.
   assert.deepEqual(await page.$$eval('#files tbody td:nth-child(3)', cells => cells.map(c => c.textContent)),
@@ -279,17 +285,17 @@ test("the panel says which files the chosen program reads and writes, and a scre
   await page.close();
 });
 
-test('the page knows every file a program names', async () => {
-  const named = {};
-  const root = process.env.SUITE_SOURCE;
-  const programs = readdirSync(root).filter(name => existsSync(path.join(root, name, `${name}.cpp`)));
-  assert.equal(programs.length, 28);
-  for (const program of programs) {
-    const source = readFileSync(path.join(root, program, `${program}.cpp`), 'utf8');
-    const files = [...new Set([...source.matchAll(/"([A-Za-z0-9_]+\.txt)"/g)].map(match => match[1]))];
-    if (files.length) named[program] = files.sort();
-  }
+test('the page knows every file a program of its list names', async () => {
   const page = await freshPage('');
+  const programs = (await web.listed(page)).map(item => item.name);
+  assert.equal(programs.length, 28);
+  // A file's name in a program's source: "clients.txt", "clients.txt.damaged".
+  const named = {};
+  for (const program of programs) {
+    const source = readFileSync(path.join(process.env.SUITE_SOURCE, program, `${program}.cpp`), 'utf8');
+    const files = new Set([...source.matchAll(/"([A-Za-z0-9_]+\.txt(?:\.[a-z]+)?)"/g)].map(match => match[1]));
+    if (files.size) named[program] = [...files].sort();
+  }
   const known = await page.evaluate(async () => {
     const { programFiles } = await import('./programfiles.js');
     return Object.fromEntries(Object.entries(programFiles).map(([program, files]) =>

@@ -293,7 +293,8 @@ function showProgramFiles(records) {
     const record = held.get(file.name);
     item.append(`${name} ${how} `, Object.assign(document.createElement('code'),
       { textContent: file.name }), `, ${file.what}: `,
-    record ? `in this browser, ${record.data.length} bytes.` : 'not in this browser yet.');
+    record ? `in this browser, ${record.data.length} bytes.`
+      : file.reads ? 'not in this browser yet.' : 'not in this browser.');
     return item;
   }));
   list.hidden = files.length === 0;
@@ -324,7 +325,7 @@ byId('example-rates').addEventListener('click', async () => {
 // to the visitor, and a rate file must hold fxconvert's five numbers.
 async function upload(file) {
   let name = file.name;
-  if (!knownFiles.has(name)) {
+  if (!knownFiles.get(name)?.reads) {
     name = await askName(byId('rename'), file.name);
     if (name === null) return `${file.name} is not uploaded.`;
   }

@@ -4,6 +4,9 @@
 export const programFiles = {
   clientdesk: [
     { name: 'clients.txt', reads: true, writes: true, what: 'the client register' },
+    { name: 'clients.txt.damaged', writes: true, what: 'a damaged register, kept aside at the next save' },
+    { name: 'clients.txt.unsaved', writes: true,
+      what: 'its register, where another program saved clients.txt first' },
   ],
   fxconvert: [
     { name: 'currency1.txt', reads: true, what: 'how many units of each foreign currency 1 BGN buys' },
@@ -54,7 +57,7 @@ export function rateProblem(text) {
 // programs read, the likeliest first, or no upload at all. Resolves to the
 // name chosen, or null.
 export function askName(dialog, name) {
-  const names = [...knownFiles.keys()];
+  const names = [...knownFiles.values()].filter(file => file.reads).map(file => file.name);
   const likeness = candidate => (candidate === name.toLowerCase() ? 0
     : candidate.replace(/\d/g, '') === name.toLowerCase().replace(/\d/g, '') ? 1 : 2);
   names.sort((a, b) => likeness(a) - likeness(b));
@@ -69,7 +72,7 @@ export function askName(dialog, name) {
   }));
   return new Promise(resolve => {
     dialog.returnValue = '';
-    dialog.addEventListener('close', () => resolve(knownFiles.has(dialog.returnValue)
+    dialog.addEventListener('close', () => resolve(names.includes(dialog.returnValue)
       ? dialog.returnValue : null), { once: true });
     dialog.showModal();
     choices.firstElementChild.focus();
