@@ -525,14 +525,14 @@ TEST_F(ClientDesk, OnlyARegularFileIsReadOrReplaced)
 TEST_F(ClientDesk, AReadOnlyFileIsLeftAloneAndTheSaveSaysSo)
 {
     if (suite::windows_build()) GTEST_SKIP() << "wine runs as one user only";
-    // As another user, in a folder anybody may write: only the file is closed.
+    suite::Options options;
+    if (auto why = suite::without_privileges(options)) GTEST_SKIP() << *why;
+    // In a folder anybody may write: only the file is closed.
     write_clients(three_clients);
     fs::permissions(dir.path(), fs::perms::all);
     fs::permissions(clients(),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    suite::Options options;
     options.directory = dir.path();
-    options.user = 65534;
     auto t = suite::run("clientdesk", "3\n1001\n5\n6\n", options);
     EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu +
                                         delete_screen("Boris\nVera\n", true, 1001) + menu +
@@ -808,7 +808,8 @@ TEST_F(ClientDesk, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
                                                  ~fs::perms::group_exec & ~fs::perms::others_exec);
         suite::Options options;
         options.directory = own.path();
-        if (::geteuid() == 0) options.user = 65534;  // the folder's rights bind another user
+        // The folder's rights bind another user.
+        if (auto why = suite::without_privileges(options)) GTEST_SKIP() << *why;
         fs::permissions(own.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                         fs::perms::group_read | fs::perms::group_exec |
                                         fs::perms::others_read | fs::perms::others_exec);

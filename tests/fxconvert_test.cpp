@@ -3,7 +3,6 @@
 // with their number formats over a run, the rate listing, and what a missing
 // or faulty rate file does. Every test runs in a directory of its own.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -371,10 +370,16 @@ TEST_F(FxConvert, AFolderOrAPipeIsNoRateFile)
 
 TEST_F(FxConvert, AnUnreadableRateFileCannotBeOpened)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    auto options = this->options();
+    if (auto why = suite::without_privileges(options)) GTEST_SKIP() << *why;
     write_rates(rates1, rates2);
+    // The folder and the first file are open to anybody; the second to nobody.
+    const auto to_everybody = fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(dir.path(), to_everybody, fs::perm_options::add);
+    fs::permissions(dir / "currency1.txt",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dir / "currency2.txt", fs::perms::none);
-    expect_run(run(""), "Error opening file2\n" + key);
+    expect_run(suite::run("fxconvert", "", options), "Error opening file2\n" + key);
 }
 
 TEST_F(FxConvert, AFileWithoutFiveNumbersFirstEndsAfterOneKeyWithStatusZero)

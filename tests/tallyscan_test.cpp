@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,9 +119,35 @@ TEST(Tallyscan, EndOfInputAtThePromptEndsTheProgram)
     }
 }
 
+// The whole text of a file once it is `wanted`, polled; false at the deadline.
+bool file_shows(const std::filesystem::path& file, const std::string& wanted)
+{
+    auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (suite::read_file(file) != wanted) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// Whether a process runs, or is ready to, within a second: state R in its
+// status line in /proc, "PID (NAME) STATE ...". A write may hold it briefly.
+bool runs(pid_t pid)
+{
+    auto deadline = std::chrono::steady_clock::now() + 1s;
+    for (;;) {
+        std::string status = suite::read_file("/proc/" + std::to_string(pid) + "/stat");
+        auto after_name = status.rfind(") ");
+        if (after_name != std::string::npos && status.compare(after_name + 2, 1, "R") == 0)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
 // The largest number is taken, and its echo is on the screen while the count
 // of a billion numbers still runs, even with the output going to a file.
-TEST(Tallyscan, TheEchoOfTheLargestNumberIsShownBeforeItsCountEnds)
+TEST(TallyscanOnATerminal, TheEchoOfTheLargestNumberIsShownWhileItsCountRuns)
 {
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::TempDir dir;
@@ -128,23 +155,16 @@ TEST(Tallyscan, TheEchoOfTheLargestNumberIsShownBeforeItsCountEnds)
     suite::PtySession session(suite::terminal_program("tallyscan"), {}, screen);
     // Only input is a terminal, so it stays in its own line mode: the prompt
     // in the file says the program is there to read the answer.
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (suite::read_file(screen) != prompt && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(suite::read_file(screen), prompt);
+    ASSERT_TRUE(file_shows(screen, prompt)) << suite::read_file(screen);
     session.send("999999999\n");
-
     const std::string shown = prompt + echo("999999999");
-    deadline = std::chrono::steady_clock::now() + 10s;
-    while (suite::read_file(screen) != shown && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(suite::read_file(screen), shown);
+    ASSERT_TRUE(file_shows(screen, shown)) << suite::read_file(screen);
 
-    // Written with the echo at the end of the count instead, the elapsed time
-    // would follow it at once; the count itself takes seconds.
-    std::this_thread::sleep_for(200ms);
+    // Counting, not waiting, with the echo shown and nothing after it: had
+    // the echo come at the end of the count, the elapsed time would follow it
+    // at once and the program would wait in its pause.
+    EXPECT_TRUE(runs(session.pid()));
     EXPECT_EQ(suite::read_file(screen), shown);
-    EXPECT_FALSE(session.wait_exit(0ms));
 }
 
 }  // namespace

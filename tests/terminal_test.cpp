@@ -4,7 +4,11 @@
 // reaches it as "\r\n".
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -468,6 +472,95 @@ TEST(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal)
     EXPECT_EQ(session.wait_exit(), 128 + SIGQUIT);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
     EXPECT_TRUE(ends_with(session.output(), "\x1b[0m^\\\r\n")) << session.output();
+}
+
+// ---- Every program ------------------------------------------------------
+
+// Each program's terminal build at a terminal: its first screen, then the
+// end of input (Ctrl-D at a line read) or the keys its pauses wait for; it
+// ends with its status, the line ended, the terminal as it found it. The
+// programs run side by side: some take seconds to show their first screen.
+TEST(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    const std::string end_of_input(ctrl_d), key = "\r";
+    const std::string pause = "Press any key to continue . . . ";
+    const std::string colours_reset = "\x1b[0m", title_restored = "\x1b[23;0t";
+    struct Case {
+        std::string program;
+        std::string first;     // the end of the first screen, before any key
+        std::string typed;     // once the first screen is shown
+        std::string last;      // the last text shown, when it is not `first`
+        std::string restored;  // what the end of the run writes back
+    } cases[] = {
+        {"shapecalc", "\r\n\t\t\t Системата очаква вашия избор: ", end_of_input, "", colours_reset},
+        {"handgame", "\r\n\r\n\r\n Vuvedete svoq izbor: ", end_of_input, "", ""},
+        {"pulsemon", "\r\n\r\n Choice: ", end_of_input, "", colours_reset},
+        {"wheelbet", "=\r\n\r\n\t\t\tМоля, въведете Вашият избор: ", end_of_input, "",
+         colours_reset + title_restored},
+        {"fxconvert", "\r\n\t4.Exit\r\n\t\tYour choice is: ", end_of_input, "", colours_reset},
+        {"loandesk", "Продължаване към главното меню\r\n\r\n" + pause, key + end_of_input,
+         "\r\n\r\n   Въведете вашия избор: ", colours_reset + title_restored},
+        {"buddylist", "\r\n\t Въведете брой за приятели <= 30: ", end_of_input, "", ""},
+        {"clientdesk", "+\r\n\r\n\r\n\t\t\t\t Your choice: ", end_of_input, "", ""},
+        {"weekreport", "\r\n Въведете име: ", end_of_input, "", ""},
+        {"fruitcount", "\r\n\t Общо плодове = 96\r\n" + pause, key, "", ""},
+        {"scorematrix", "\r\n Данни за студент 1: \r\n Въведете оценка 1: ", end_of_input, "", ""},
+        {"squarecopy", "But, a.i is unchanged in main:  a = 10\r\n" + pause, key, "", ""},
+        {"squareref", "Now, a in main() has been changed:  a = 100\r\n" + pause, key, "", ""},
+        {"gradetable", "The average grade for student 2 is 81.75\r\n" + pause, key, pause + "\r\n0",
+         ""},
+        {"leastrec", "\r\n Minimalen element -71.2\r\n" + pause, key, "", ""},
+        {"leastloop", "\r\n Minimalen element -71.2\r\n" + pause, key, "", ""},
+        {"spreadcalc", "\r\n Razlika 152\r\n" + pause, key, "", ""},
+        {"tallyscan", "\r\n Enter a integer number with quantity of digits till 9: ", end_of_input,
+         "", ""},
+        {"quotrem", "\r\n Wywedete chislitel m [3..103]: ", end_of_input, "", ""},
+        {"rangecheck", "\r\n Wywedete chislitel [10..100]: ", end_of_input, "", ""},
+        {"stopwatch", "\r\n Natisnete klawish za kraj na otchitane sistemno wreme!\r\n" + pause,
+         key + key, pause, ""},
+        {"dateprint", "Date: 10.13.2011\r\n\r\n" + pause, key, "", ""},
+        {"lesserof", "\r\n Min of (-10L, 12L) is -10\r\n\r\n" + pause, key, "", ""},
+        {"magnitude", "Absolute value of -10.01: 10.01\r\n\r\n" + pause, key, "", ""},
+        {"deckdeal", "\r\n\t Card shuffling and dealing program: \r\n\r\n ", key, pause, ""},
+        {"triduel", "\r\n Изберете s, x or p (s=камък, x=ножици, p=хартия): ", end_of_input, "",
+         ""},
+        {"areamenu", " Q: Изход \r\n\r\n Вашият избор е: ", end_of_input, "", ""},
+        {"tagmaker", "\r\nVelaete li nowi 10 imena <y/n>: ", end_of_input, "", ""},
+    };
+    // fxconvert finds its rate files; clientdesk starts without its register.
+    suite::TempDir dir;
+    suite::write_file(dir / "currency1.txt", "0.511292 13.7603 40.3399 1.95583 6.55957\n");
+    suite::write_file(dir / "currency2.txt", "1.95583 0.142 0.0485 1 0.298\n");
+
+    std::vector<std::unique_ptr<suite::PtySession>> sessions;
+    for (const auto& c : cases)
+        sessions.push_back(std::make_unique<suite::PtySession>(
+            suite::terminal_program(c.program), std::vector<std::string>{}, std::filesystem::path{},
+            dir.path()));
+    // Each is answered as soon as its first screen is shown.
+    std::vector<bool> answered(std::size(cases));
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::count(answered.begin(), answered.end(), false) > 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            if (!answered[i] && sessions[i]->wait_for(cases[i].first, 5ms)) {
+                sessions[i]->send(cases[i].typed);
+                answered[i] = true;
+            }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(answered[i]) << cases[i].program << "\n" << sessions[i]->output();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        auto& session = *sessions[i];
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(session.wait_exit(60s), 0);
+        const std::string& last = c.last.empty() ? c.first : c.last;
+        EXPECT_TRUE(ends_with(session.output(), last + "\r\n" + c.restored)) << session.output();
+        EXPECT_TRUE(line_mode_with_echo(session.modes()));
+    }
+    EXPECT_EQ(suite::entries(dir.path()),
+              (std::vector<std::string>{"currency1.txt", "currency2.txt"}));
 }
 
 // ---- Special keys at the programs ---------------------------------------

@@ -75,12 +75,17 @@ bool contains(const Samples& heard, const Samples& part)
     return std::search(heard.begin(), heard.end(), part.begin(), part.end()) != heard.end();
 }
 
+// The disk driver waits a whole buffer's time after each write and never
+// catches up, so on a busy machine its stream falls behind the program and a
+// wave lands on tones still queued. Waiting half a buffer (the console's are
+// 10 ms) keeps the stream ahead: the queue empties early, silence fills in.
 std::vector<std::pair<std::string, std::string>> disk_driver(const std::filesystem::path& file)
 {
     return {{"SDL_AUDIODRIVER", "disk"},
             {"SDL_AUDIO_DRIVER", "disk"},
             {"SDL_DISKAUDIOFILE", file.string()},
-            {"SDL_AUDIO_DISK_OUTPUT_FILE", file.string()}};
+            {"SDL_AUDIO_DISK_OUTPUT_FILE", file.string()},
+            {"SDL_DISKAUDIODELAY", "5"}};
 }
 
 Samples captured(const std::filesystem::path& file)

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <grp.h>
+#include <pwd.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -116,7 +118,46 @@ std::vector<std::string> command_for(const std::filesystem::path& executable)
     return {"wine", twin.string() + ".exe"};
 }
 
+// A user and the one group a program run as that user has.
+struct Identity {
+    uid_t user;
+    gid_t group;
+};
+
+Identity identity_of(unsigned user)
+{
+    const passwd* entry = ::getpwuid(user);
+    return {user, entry ? entry->pw_gid : static_cast<gid_t>(user)};
+}
+
+// In the child: the superuser's rights and groups given up for the user's.
+bool become(const Identity& who)
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(who.group) == 0 && ::setuid(who.user) == 0;
+}
+
 }  // namespace
+
+std::optional<std::string> without_privileges(Options& options)
+{
+    if (::geteuid() != 0) return std::nullopt;
+    if (windows_build()) return "wine runs as one user only";
+    // Tried once in a child: a container may hold no user but root.
+    static const std::optional<unsigned> nobody = []() -> std::optional<unsigned> {
+        const passwd* entry = ::getpwnam("nobody");
+        Identity who = identity_of(entry ? entry->pw_uid : 65534);
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(become(who) ? 0 : 1);
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            return std::nullopt;
+        return who.user;
+    }();
+    if (!nobody) return "the superuser cannot become another user here";
+    options.user = *nobody;
+    return std::nullopt;
+}
 
 Transcript run(std::string_view program, std::string_view input, const Options& options)
 {
@@ -133,6 +174,14 @@ namespace {
 Transcript run_once(const std::filesystem::path& executable, std::string_view input,
                     const Options& options)
 {
+    std::vector<std::string> args = command_for(executable);
+    args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::optional<Identity> who;
+    if (options.user) who = identity_of(*options.user);
+
     Pipe in, out, err;
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -141,8 +190,12 @@ Transcript run_once(const std::filesystem::path& executable, std::string_view in
         ::dup2(out.fd[1], STDOUT_FILENO);
         ::dup2(err.fd[1], STDERR_FILENO);
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
-        if (options.user && (::setgid(*options.user) != 0 || ::setuid(*options.user) != 0))
-            ::_exit(126);
+        // Opened while the path can still be followed: the other user may
+        // not enter the folders that hold the build.
+        int program = who && args[0].find('/') != std::string::npos
+                          ? ::open(args[0].c_str(), O_RDONLY | O_CLOEXEC)
+                          : -1;
+        if (who && !become(*who)) ::_exit(126);
         for (const auto& [name, value] : options.environment)
             ::setenv(name.c_str(), value.c_str(), 1);
         if (options.fixed_time) {
@@ -153,11 +206,7 @@ Transcript run_once(const std::filesystem::path& executable, std::string_view in
             std::string relaxed = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
             ::setenv("ASAN_OPTIONS", relaxed.c_str(), 1);
         }
-        std::vector<std::string> args = command_for(executable);
-        args.insert(args.end(), options.arguments.begin(), options.arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
+        if (program >= 0) ::fexecve(program, argv.data(), environ);
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }

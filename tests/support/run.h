@@ -49,9 +49,17 @@ struct Options {
     // The program's clock stands still at this time (seconds since 1970), so
     // that a draw it seeds from the time is the same in every run.
     std::optional<long long> fixed_time;
-    // Run as this user (a test running as root gives up its rights).
+    // Run as this user, with its own group and no other (a test running as
+    // root gives up its rights): see without_privileges().
     std::optional<unsigned> user;
 };
+
+// Makes `options` run the program as someone whom file permissions refuse:
+// the test's own user, or another one (nobody) for the superuser, whom no
+// permission refuses. The program is started from the file opened before the
+// rights are given up, so it runs even from a build in a folder only its owner
+// may enter. Returns the reason where that cannot be, for the test to skip.
+std::optional<std::string> without_privileges(Options& options);
 
 // Splits a recording into text and markers.
 Transcript parse_transcript(std::string raw);
