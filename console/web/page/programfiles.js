@@ -14,7 +14,7 @@ export const programFiles = {
   ],
 };
 
-// Every file a program reads or writes, by name: [{ program, reads, writes, what }].
+// Every file a program reads or writes: its name → { program, name, reads, writes, what }.
 export const knownFiles = new Map();
 for (const [program, files] of Object.entries(programFiles))
   for (const file of files) knownFiles.set(file.name, { program, ...file });
