@@ -10,6 +10,7 @@ if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
 set(suite_web_dir ${CMAKE_CURRENT_LIST_DIR})
+set(suite_npm_dir ${CMAKE_BINARY_DIR}/npm)
 
 find_program(SUITE_NODE NAMES node nodejs REQUIRED)
 find_program(SUITE_NPM npm)
@@ -43,6 +44,8 @@ function(add_web_program name)
   target_link_libraries(${name} PRIVATE console_terminal)
   target_link_options(${name} PRIVATE ${suite_web_link_options})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_SITE}/programs)
+  add_page_source(${name}_source ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp ${name}/${name}.cpp
+    ${SUITE_SITE}/source/${name}.cpp)
   set(built ${SUITE_SITE}/programs/${name}.js ${SUITE_SITE}/programs/${name}.wasm)
   file(STRINGS ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp plays REGEX "play_sound_async")
   if(plays)
@@ -55,6 +58,18 @@ function(add_web_program name)
   # Precompressed, for the page to ask for (console.js, fetchPacked).
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${built} VERBATIM)
+endfunction()
+
+# The page's view of a source file, made from the very file a program is
+# built from: OUTPUT as it is, and OUTPUT.json highlighted (source.mjs).
+function(add_page_source target file shown output)
+  set(highlighter ${suite_npm_dir}/node_modules/highlight.js/lib/core.js)
+  add_custom_command(
+    OUTPUT ${output} ${output}.json
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/source.mjs ${suite_npm_dir} ${file} ${shown} ${output}
+    DEPENDS ${file} ${suite_web_dir}/source.mjs ${highlighter}
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output} ${output}.json)
 endfunction()
 
 # The recording build of a program, run by Node.js, for the tests that hold
@@ -97,7 +112,8 @@ function(add_site programs)
   string(STRIP "${items}" SUITE_PROGRAM_LIST)
   set(SUITE_PROGRAM_COUNT ${count})
   configure_file(${suite_web_dir}/page/index.html.in ${SUITE_SITE}/index.html @ONLY)
-  set(scripts app.js console.js storage.js worker.js)
+  set(scripts app.js console.js storage.js worker.js
+    settings.js touchkeys.js source.js transcript.js programfiles.js)
   foreach(file ${scripts} style.css)
     configure_file(${suite_web_dir}/page/${file} ${SUITE_SITE}/${file} COPYONLY)
   endforeach()
@@ -109,36 +125,61 @@ function(add_site programs)
     DEPENDS ${scripts} ${suite_web_dir}/compress.mjs
     VERBATIM)
 
+  # fxconvert's example rates, as the README shows them.
+  add_custom_command(
+    OUTPUT ${SUITE_SITE}/examples/currency1.txt ${SUITE_SITE}/examples/currency2.txt
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/examples.mjs ${CMAKE_SOURCE_DIR}/README.md
+            ${SUITE_SITE}/examples
+    DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${suite_web_dir}/examples.mjs
+    VERBATIM)
+  add_custom_target(site_examples ALL
+    DEPENDS ${SUITE_SITE}/examples/currency1.txt ${SUITE_SITE}/examples/currency2.txt)
+
   # The terminal comes from npm, at the version package-lock.json pins; the
   # tests' browser driver with it where the tests are built.
-  set(npm_dir ${CMAKE_BINARY_DIR}/npm)
+  set(npm_dir ${suite_npm_dir})
   set(xterm ${npm_dir}/node_modules/@xterm/xterm)
+  set(highlighter ${npm_dir}/node_modules/highlight.js/lib/core.js)
   if(BUILD_TESTING)
     set(npm_scope "")
   else()
     set(npm_scope --omit=dev)
   endif()
   add_custom_command(
-    OUTPUT ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
+    OUTPUT ${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${highlighter}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_dir}
     COMMAND ${CMAKE_COMMAND} -E copy
             ${suite_web_dir}/package.json ${suite_web_dir}/package-lock.json ${npm_dir}
     COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
             ${SUITE_NPM} ci --no-audit --no-fund ${npm_scope} --prefix ${npm_dir}
-    COMMAND ${CMAKE_COMMAND} -E touch ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
+    COMMAND ${CMAKE_COMMAND} -E touch ${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${highlighter}
     DEPENDS ${suite_web_dir}/package.json ${suite_web_dir}/package-lock.json
-    COMMENT "Installing the page's terminal from npm"
+    COMMENT "Installing the page's terminal and highlighter from npm"
     VERBATIM)
-  # Its licence goes with it; it is precompressed like the programs.
+  # Their licences go with them; of highlight.js, only its colours are sent.
+  # The terminal is precompressed like the programs.
+  set(highlight ${npm_dir}/node_modules/highlight.js)
   add_custom_command(
     OUTPUT ${SUITE_SITE}/xterm.js ${SUITE_SITE}/xterm.js.gz ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
+           ${SUITE_SITE}/highlight.css ${SUITE_SITE}/highlight.LICENSE
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.js ${SUITE_SITE}/xterm.js
     COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${SUITE_SITE}/xterm.js
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/css/xterm.css ${SUITE_SITE}/xterm.css
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${SUITE_SITE}/xterm.LICENSE
-    DEPENDS ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
+    COMMAND ${CMAKE_COMMAND} -E copy ${highlight}/styles/a11y-light.css ${SUITE_SITE}/highlight.css
+    COMMAND ${CMAKE_COMMAND} -E copy ${highlight}/LICENSE ${SUITE_SITE}/highlight.LICENSE
+    DEPENDS ${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${highlighter}
     VERBATIM)
   add_custom_target(site_terminal ALL
     DEPENDS ${SUITE_SITE}/xterm.js.gz ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
-            ${SUITE_SITE}/app.js.gz)
+            ${SUITE_SITE}/highlight.css ${SUITE_SITE}/highlight.LICENSE ${SUITE_SITE}/app.js.gz)
+
+  # The console library's public headers, which the sources' views link to.
+  file(GLOB headers RELATIVE ${CMAKE_SOURCE_DIR}/console/include
+    ${CMAKE_SOURCE_DIR}/console/include/console/*.h)
+  foreach(header IN LISTS headers)
+    string(MAKE_C_IDENTIFIER ${header} target)
+    add_page_source(site_${target} ${CMAKE_SOURCE_DIR}/console/include/${header}
+      console/include/${header} ${SUITE_SITE}/source/${header})
+  endforeach()
 endfunction()

@@ -1,8 +1,7 @@
 // The programs' files on the page: kept in the browser across a reload,
 // downloaded and uploaded by the person at the page.
 import assert from 'node:assert/strict';
-import { mkdtempSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -26,19 +25,10 @@ async function answer(page, prompt, text) {
 
 // The files the page lists: { name: text } with each file's contents.
 function storedFiles(page) {
-  return page.$$eval('#files tr', rows => Promise.all(rows.map(async row => {
+  return page.$$eval('#files tbody tr', rows => Promise.all(rows.map(async row => {
     const link = row.querySelector('a');
     return [link.download, await (await fetch(link.href)).text()];
   }))).then(Object.fromEntries);
-}
-
-// Rate files written into a fresh folder, for the upload field.
-function rateFiles(rates) {
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'rates-'));
-  return Object.entries(rates).map(([name, text]) => {
-    writeFileSync(path.join(folder, name), text);
-    return path.join(folder, name);
-  });
 }
 
 test('a client saved in clientdesk is there after a reload, and downloads as it is kept', async () => {
@@ -70,8 +60,8 @@ test('uploaded rate files are the ones fxconvert reads', async () => {
     'currency1.txt': '0.511292\n7.03553\n20.6255\n1\n3.35385\n',
     'currency2.txt': '1.95583 0.142136 0.0484838 1 0.298164\n',
   };
-  await (await page.$('#upload')).uploadFile(...rateFiles(rates));
-  await page.waitForFunction(() => document.querySelectorAll('#files tr').length === 2);
+  await web.upload(page, rates);
+  await page.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 2);
   assert.deepEqual(await storedFiles(page), rates);
 
   await page.click('#programs li[data-program="fxconvert"] a');
@@ -116,8 +106,8 @@ test('two tabs: uploads in one, a program saving and ending in the other, a dele
   // One tab uploads the rate files while clientdesk runs in the other.
   const rates = { 'currency1.txt': '1\n2\n3\n4\n5\n', 'currency2.txt': '1 2 3 4 5\n' };
   await list.bringToFront();
-  await (await list.$('#upload')).uploadFile(...rateFiles(rates));
-  await list.waitForFunction(() => document.querySelectorAll('#files tr').length === 2);
+  await web.upload(list, rates);
+  await list.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 2);
 
   // clientdesk saves: the other tab's list shows the file without a reload.
   await desk.bringToFront();
@@ -125,7 +115,7 @@ test('two tabs: uploads in one, a program saving and ending in the other, a dele
   await answer(desk, 'Your choice:', '5\n');
   await web.waitForText(desk, 'File is saved!');
   await list.bringToFront();
-  await list.waitForFunction(() => document.querySelectorAll('#files tr').length === 3);
+  await list.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 3);
   const saved = '1\n1001 Ivan Petrov 500\n';
   assert.deepEqual(await storedFiles(list), { ...rates, 'clients.txt': saved });
 
@@ -137,9 +127,9 @@ test('two tabs: uploads in one, a program saving and ending in the other, a dele
   // The list's tab deletes clients.txt; the program then ends in the other.
   await list.bringToFront();
   list.on('dialog', dialog => dialog.accept());
-  await list.$$eval('#files tr', rows =>
+  await list.$$eval('#files tbody tr', rows =>
     rows.find(row => row.cells[0].textContent === 'clients.txt').querySelector('button').click());
-  await list.waitForFunction(() => document.querySelectorAll('#files tr').length === 2);
+  await list.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 2);
   await desk.bringToFront();
   await answer(desk, 'Your choice:', '6\n');
   await answer(desk, 'Press any key to continue . . .', 'x');
@@ -167,8 +157,8 @@ test("without the browser's storage the page says so, and uploaded rate files la
     'currency1.txt': '0.511292\n7.03553\n20.6255\n1\n3.35385\n',
     'currency2.txt': '1.95583 0.142136 0.0484838 1 0.298164\n',
   };
-  await (await page.$('#upload')).uploadFile(...rateFiles(rates));
-  await page.waitForFunction(() => document.querySelectorAll('#files tr').length === 2);
+  await web.upload(page, rates);
+  await page.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 2);
   await page.click('#programs li[data-program="fxconvert"] a');
   await answer(page, 'Your choice is:', '3\n');
   await web.waitForText(page, '  0.511292   7.03553   20.6255         1   3.35385');
@@ -178,4 +168,139 @@ test("without the browser's storage the page says so, and uploaded rate files la
   assert.deepEqual(await storedFiles(page), rates);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+const fileMessage = page => page.waitForSelector('#file-message:not([hidden])', { timeout: 10000 })
+  .then(message => message.evaluate(element => element.textContent));
+
+// The README's example rate files, as its section on them shows them.
+function readmeRates() {
+  const readme = readFileSync(path.join(process.env.SUITE_SOURCE, 'README.md'), 'utf8');
+  return ['currency1.txt', 'currency2.txt'].map(name => {
+    const block = readme.split(`\`${name}\`\n\n`)[1].split('\n\n')[0];
+    return block.split('\n').map(line => line.trim());
+  });
+}
+
+test("one click puts the README's example rates in place, and fxconvert's listing shows them", async () => {
+  const page = await freshPage('?program=fxconvert');
+  await web.waitForText(page, 'Error opening file1');
+  const panel = () => page.$$eval('#program-files-list li', items => items.map(item => item.textContent));
+  assert.deepEqual(await panel(), [
+    'fxconvert reads currency1.txt, how many units of each foreign currency 1 BGN buys: not in this browser yet.',
+    'fxconvert reads currency2.txt, how many BGN 1 unit of each foreign currency buys: not in this browser yet.',
+  ]);
+  await page.click('#example-rates');
+  assert.equal(await fileMessage(page), 'The README’s example rates are in place: currency1.txt and ' +
+    'currency2.txt. Restart fxconvert to read them.');
+  await page.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 2);
+  await page.click('#restart');
+  await answer(page, 'Your choice is:', '3\n');
+  await web.waitForText(page, 'Press 1 to go back to main menu');
+  const [toForeign, toBgn] = readmeRates();
+  assert.equal(toForeign.length, 5);
+  const row = numbers => numbers.map(number => number.padStart(10)).join('');
+  const screen = await web.screen(page);
+  assert.equal(screen[4], row(toForeign));
+  assert.equal(screen[9], row(toBgn));
+  assert.match((await panel())[0], /: in this browser, \d+ bytes\.$/);
+  await page.close();
+});
+
+test('an upload whose name no program reads is questioned: renamed to a name a program reads, or not kept', async () => {
+  const page = await freshPage('');
+  await web.upload(page, { 'Currency2.TXT': '1.95583 0.142136 0.0484838 1 0.298164\n' });
+  const dialog = await page.waitForSelector('#rename[open]', { timeout: 10000 });
+  assert.equal(await dialog.$eval('h2', h => h.textContent), 'No program reads Currency2.TXT');
+  const choices = await dialog.$$eval('.choices button', buttons => buttons.map(b => b.textContent));
+  assert.deepEqual(choices, ['Upload as currency2.txt', 'Upload as currency1.txt', 'Upload as clients.txt']);
+  // The likeliest name has the focus: Enter takes it.
+  await page.keyboard.press('Enter');
+  assert.equal(await fileMessage(page), 'Currency2.TXT is uploaded as currency2.txt.');
+  assert.deepEqual(await storedFiles(page), { 'currency2.txt': '1.95583 0.142136 0.0484838 1 0.298164\n' });
+
+  for (const cancel of [() => page.click('#rename button[value=""]'), () => page.keyboard.press('Escape')]) {
+    await web.upload(page, { 'notes.txt': 'hello\n' });
+    await page.waitForSelector('#rename[open]', { timeout: 10000 });
+    await cancel();
+    await page.waitForSelector('#rename:not([open])');
+    assert.equal(await fileMessage(page), 'notes.txt is not uploaded.');
+    assert.deepEqual(Object.keys(await storedFiles(page)), ['currency2.txt']);
+  }
+  await page.close();
+});
+
+test('a rate file without its five numbers is not uploaded, and the message says why', async () => {
+  const five = 'fxconvert reads five numbers from it (EUR, ATS, BEF, DEM, FRF)';
+  const cases = [
+    ['0.511292\n7.03553\n20.6255\n', `it holds only 3 numbers, and ${five}.`],
+    ['', `it holds no numbers, and ${five}.`],
+    ['0.51 7.03 rate 1 3.35', `${five}, and its number 3 (BEF) is "rate".`],
+    ['0,511292 7 20 1 3', `${five}, and its number 2 (ATS) is ",511292" (a point separates the decimals).`],
+    ['1 2 3 4 5e', `${five}, and its number 5 (FRF) is "5e".`],
+  ];
+  const page = await freshPage('');
+  for (const [text, why] of cases) {
+    await web.upload(page, { 'currency1.txt': text });
+    assert.equal(await fileMessage(page), `currency1.txt is not uploaded: ${why}`, JSON.stringify(text));
+    await page.$eval('#file-message', element => (element.hidden = true));
+  }
+  await web.upload(page, { 'currency1.txt': '+.5 1. 2e-3 4E+1 5 and a note after them\n' });
+  assert.equal(await fileMessage(page), 'currency1.txt is uploaded.');
+  assert.deepEqual(Object.keys(await storedFiles(page)), ['currency1.txt']);
+  await page.close();
+});
+
+test("the panel says which files the chosen program reads and writes, and a screen reader hears it saved", async () => {
+  const page = await freshPage('?program=clientdesk');
+  await web.waitForText(page, 'Your choice:');
+  const panel = () => page.$$eval('#program-files-list li', items => items.map(item => item.textContent));
+  const others = [
+    'clientdesk writes clients.txt.damaged, a damaged register, kept aside at the next save: not in this browser.',
+    'clientdesk writes clients.txt.unsaved, its register, where another program saved clients.txt first: ' +
+      'not in this browser.',
+  ];
+  assert.deepEqual(await panel(),
+    ['clientdesk reads and writes clients.txt, the client register: not in this browser yet.', ...others]);
+  await web.type(page, '5\n');
+  await answer(page, 'File is saved!', '6\n');
+  await answer(page, 'Press any key to continue . . .', 'x');
+  await web.waitForStatus(page);
+  await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('Saved'));
+  assert.equal(await page.$eval('#announcer', region => region.textContent),
+    'clientdesk ended: exit status 0. Saved in this browser: clients.txt.');
+  assert.deepEqual(await panel(),
+    ['clientdesk reads and writes clients.txt, the client register: in this browser, 2 bytes.', ...others]);
+
+  // The files' table: what uses each, and buttons that say what they act on.
+  assert.deepEqual(await page.$$eval('#files tbody td:nth-child(3)', cells => cells.map(c => c.textContent)),
+    ['read and written by clientdesk']);
+  assert.ok(await page.$('aria/Download clients.txt'));
+  assert.ok(await page.$('aria/Delete clients.txt'));
+
+  await page.click('#programs li[data-program="shapecalc"] a');
+  await page.waitForFunction(() => document.getElementById('program-files-heading').textContent === 'Files of shapecalc');
+  assert.equal(await page.$eval('#program-files-text', p => p.textContent), 'shapecalc reads and writes no files.');
+  assert.deepEqual(await panel(), []);
+  await page.close();
+});
+
+test('the page knows every file a program of its list names', async () => {
+  const page = await freshPage('');
+  const programs = (await web.listed(page)).map(item => item.name);
+  assert.equal(programs.length, 28);
+  // A file's name in a program's source: "clients.txt", "clients.txt.damaged".
+  const named = {};
+  for (const program of programs) {
+    const source = readFileSync(path.join(process.env.SUITE_SOURCE, program, `${program}.cpp`), 'utf8');
+    const files = new Set([...source.matchAll(/"([A-Za-z0-9_]+\.txt(?:\.[a-z]+)?)"/g)].map(match => match[1]));
+    if (files.size) named[program] = [...files].sort();
+  }
+  const known = await page.evaluate(async () => {
+    const { programFiles } = await import('./programfiles.js');
+    return Object.fromEntries(Object.entries(programFiles).map(([program, files]) =>
+      [program, files.map(file => file.name).sort()]));
+  });
+  assert.deepEqual(known, named);
+  await page.close();
 });

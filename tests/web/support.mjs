@@ -3,8 +3,10 @@
 // sees and hears: the terminal's rows, the status line, the tones.
 import { createRequire } from 'node:module';
 import { spawnSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import { readFile, stat } from 'node:fs/promises';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
 
@@ -125,6 +127,17 @@ export async function waitForStatus(page, timeout = 30000) {
   return page.$eval('#status', element => element.textContent);
 }
 
+// Uploads `files` ({ name: text }) through the page's file chooser, as a
+// person picks them on the computer.
+export async function upload(page, files) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'upload-'));
+  const paths = Object.entries(files).map(([name, text]) => {
+    writeFileSync(path.join(folder, name), text);
+    return path.join(folder, name);
+  });
+  await (await page.$('#upload')).uploadFile(...paths);
+}
+
 // Typing into the terminal, as a person types: Enter is "\n".
 export async function type(page, text) {
   for (const part of text.split(/(\n)/)) {
@@ -199,4 +212,14 @@ export function listed(page) {
     href: item.querySelector('a').getAttribute('href'),
     shown: item.checkVisibility(),
   })));
+}
+
+// What axe-core (from npm, with the page's other packages) finds wrong with
+// the page as it stands: [{ id, help, nodes: [selector…] }].
+export async function accessibilityViolations(page) {
+  await page.addScriptTag({ path: path.join(process.env.SUITE_NPM, 'node_modules/axe-core/axe.min.js') });
+  return page.evaluate(async () => {
+    const { violations } = await window.axe.run(document);
+    return violations.map(({ id, help, nodes }) => ({ id, help, nodes: nodes.map(node => node.target.join(' ')) }));
+  });
 }

@@ -2,6 +2,11 @@
 // terminal, and the files kept in the browser.
 import { Audio, Run, columns, createTerminal, download, fetchPacked, rows } from './console.js';
 import * as storage from './storage.js';
+import { announce, bindSwitches, guardFocus, useTerminal } from './settings.js';
+import { keyRow } from './touchkeys.js';
+import { showSource } from './source.js';
+import { Transcript, bindTranscript } from './transcript.js';
+import { askName, exampleRates, knownFiles, programFiles, rateProblem, usedBy } from './programfiles.js';
 
 const programs = new Set(
   [...document.querySelectorAll('#programs li')].map(item => item.dataset.program));
@@ -17,13 +22,20 @@ let term = null;      // the terminal, made at the first run
 let run = null;       // the program running or last run
 let current = null;   // its name
 let restarting = false;
+let transcript = null;     // the runs' transcript, with the terminal
+let showTranscript = () => {};
+
+bindSwitches();
 
 function running() {
   return run !== null && !run.ended;
 }
 
 function showSoundHint() {
-  byId('sound-hint').hidden = !running() || audio.running;
+  const hint = byId('sound-hint');
+  const hidden = !running() || audio.running;
+  if (hint.hidden && !hidden) announce(hint.textContent);
+  hint.hidden = hidden;
 }
 
 // The terminal's script is loaded when a program first runs: the list does
@@ -59,7 +71,7 @@ function copyKey(event) {
 
 function showList() {
   byId('choose').hidden = false;
-  listFiles();
+  return listFiles();
 }
 
 // The program shown, its terminal replaced by its loading line until its
@@ -72,6 +84,10 @@ async function start(name) {
   byId('status').hidden = true;
   byId('run').hidden = false;
   byId('program-name').textContent = name;
+  // The run's buttons say what they act on: "Stop fxconvert".
+  for (const button of [byId('stop'), byId('restart')])
+    button.setAttribute('aria-label', `${button.textContent} ${name}`);
+  showSource(name);
   document.title = `${name} · ${pageTitle}`;
   byId('loading').textContent = `Loading ${name}…`;
   byId('loading').hidden = false;
@@ -91,10 +107,21 @@ async function start(name) {
     term = createTerminal(byId('terminal'));
     term.onTitleChange(title => (document.title = title || pageTitle));
     term.attachCustomKeyEventHandler(copyKey);
+    useTerminal(term);
+    keyRow(byId('key-row'), term);
+    guardFocus(byId('terminal'), running);
+    term.onResize(({ cols }) => byId('bench').classList.toggle('wide', cols > columns));
+    transcript = new Transcript(term);
+    showTranscript = bindTranscript(transcript, {
+      details: byId('transcript'), pre: byId('transcript-text'),
+      copy: byId('transcript-copy'), download: byId('transcript-download'), said: announce,
+    });
   }
   // Each program starts on a terminal as it was at the page's start.
   term.resize(columns, rows);
   term.reset();
+  transcript.start(name);
+  filesAtStart();
   term.fitToPage();
   term.focus();
   run = new Run(name, term, audio, {
@@ -106,6 +133,9 @@ async function start(name) {
       term.focus();
     },
     onend: line => ended(line),
+    onsave: (names, ok) => {
+      if (names.length > 0) announce(`${ok ? 'Saved' : 'Not saved'} in this browser: ${names.join(', ')}.`);
+    },
   });
   showSoundHint();
 }
@@ -117,12 +147,20 @@ function ended(line) {
   showSoundHint();
   byId('status').textContent = line;
   byId('status').hidden = false;
+  transcript?.end(line);
+  showTranscript();
   if (restarting) {
     restarting = false;
     start(current);
     return;
   }
-  showList();
+  const name = current;
+  showList().then(saved => announce(`${name} ended: ${line}.` +
+    (saved.length ? ` Saved in this browser: ${saved.join(', ')}.` : '')));
+  // The keyboard's focus leaves the terminal for the program's place in the
+  // list, where it came from.
+  if (byId('terminal').contains(document.activeElement))
+    document.querySelector(`#programs li[data-program="${name}"] a`).focus();
 }
 
 // The page leaves the program running: it ends as at Ctrl-C, keeping what
@@ -161,11 +199,20 @@ byId('to-list').addEventListener('click', event => {
   }
 });
 
-// Files: listed with their sizes, each to download or delete; uploads are
-// stored under their own names, replacing a file of the same name.
+// Files: listed with their sizes and the programs that use them, each to
+// download or delete; uploads are stored under the names the programs read.
 let listing = 0;           // the newest listing; an older one gives way
 let downloads = [];        // the addresses of the files listed now
+let listed = null;         // the files listed last: name → time modified
 
+// A control that says what it acts on: "Download clients.txt".
+function named(element, verb, name) {
+  element.append(verb, Object.assign(document.createElement('span'),
+    { className: 'visually-hidden', textContent: ` ${name}` }));
+  return element;
+}
+
+// Lists the files; resolves to the names saved since the last listing.
 async function listFiles() {
   const mine = ++listing;
   let records = [];
@@ -174,11 +221,15 @@ async function listFiles() {
   } catch (error) {
     fileMessage(`The files could not be read: ${error.message ?? error}`);
   }
-  if (mine !== listing) return;
+  if (mine !== listing) return [];
+  const saved = records.filter(({ name, modified }) => listed && listed.get(name) !== modified)
+    .map(({ name }) => name);
+  listed = new Map(records.map(({ name, modified }) => [name, modified]));
   for (const address of downloads) URL.revokeObjectURL(address);
   downloads = [];
   const body = byId('files').tBodies[0];
   body.replaceChildren();
+  byId('files').hidden = records.length === 0;
   byId('no-files').hidden = records.length > 0;
   for (const { name, data } of records) {
     const row = body.insertRow();
@@ -186,21 +237,27 @@ async function listFiles() {
     const size = row.insertCell();
     size.className = 'size';
     size.textContent = `${data.length} bytes`;
-    const download = document.createElement('a');
-    download.textContent = 'download';
+    row.insertCell().textContent = usedBy(name);
+    const download = named(document.createElement('a'), 'Download', name);
     download.download = name;
     download.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
     downloads.push(download.href);
-    row.insertCell().append(download);
-    const remove = document.createElement('button');
-    remove.textContent = 'delete';
+    const remove = named(document.createElement('button'), 'Delete', name);
+    remove.type = 'button';
     remove.onclick = async () => {
       if (!confirm(`Delete ${name} from this browser?`)) return;
-      await storage.remove(name).catch(error => fileMessage(`${name} is not deleted: ${error}`));
+      try {
+        await storage.remove(name);
+        announce(`${name} is deleted.`);
+      } catch (error) {
+        fileMessage(`${name} is not deleted: ${error}`);
+      }
       listFiles();
     };
-    row.insertCell().append(remove);
+    row.insertCell().append(download, ' ', remove);
   }
+  if (!byId('run').hidden) showProgramFiles(records);
+  return saved;
 }
 
 // What another tab of the site saves shows here too.
@@ -208,25 +265,93 @@ storage.onchange(() => {
   if (!byId('choose').hidden) listFiles();
 });
 
+// Says `text` on the page and to a screen reader.
 function fileMessage(text) {
   byId('file-message').textContent = text;
   byId('file-message').hidden = !text;
+  if (text) announce(text);
+}
+
+// The files as a run finds them, to tell at its end what it saved.
+async function filesAtStart() {
+  const records = await storage.all().catch(() => []);
+  listed = new Map(records.map(({ name, modified }) => [name, modified]));
+  showProgramFiles(records);
+}
+
+// The chosen program's files: what it reads and writes, and which of them
+// this browser holds.
+function showProgramFiles(records) {
+  const name = current;
+  const files = programFiles[name] ?? [];
+  const held = new Map(records.map(r => [r.name, r]));
+  byId('program-files-heading').textContent = `Files of ${name}`;
+  const list = byId('program-files-list');
+  list.replaceChildren(...files.map(file => {
+    const item = document.createElement('li');
+    const how = [file.reads && 'reads', file.writes && 'writes'].filter(Boolean).join(' and ');
+    const record = held.get(file.name);
+    item.append(`${name} ${how} `, Object.assign(document.createElement('code'),
+      { textContent: file.name }), `, ${file.what}: `,
+    record ? `in this browser, ${record.data.length} bytes.`
+      : file.reads ? 'not in this browser yet.' : 'not in this browser.');
+    return item;
+  }));
+  list.hidden = files.length === 0;
+  byId('program-files-text').textContent = files.length === 0
+    ? `${name} reads and writes no files.`
+    : 'Files are uploaded, downloaded and deleted under the list of programs.';
+  byId('example-rates').hidden = name !== 'fxconvert';
+}
+
+// fxconvert's example rates in place at one click, asking before they
+// replace rates of the visitor's own.
+byId('example-rates').addEventListener('click', async () => {
+  try {
+    const examples = await exampleRates();
+    const present = (await storage.all()).filter(r => examples.some(e => e.name === r.name));
+    if (present.length && !confirm(`Replace your ${present.map(r => r.name).join(' and ')} ` +
+        'with the README’s example rates?')) return;
+    for (const { name, data } of examples) await storage.put(name, data);
+    fileMessage(`The README’s example rates are in place: ${examples.map(e => e.name).join(' and ')}.` +
+      (running() ? ' Restart fxconvert to read them.' : ''));
+  } catch (error) {
+    fileMessage(`The example rates are not in place: ${error.message ?? error}`);
+  }
+  listFiles();
+});
+
+// An upload is stored under a name a program reads; any other name is put
+// to the visitor, and a rate file must hold fxconvert's five numbers.
+async function upload(file) {
+  let name = file.name;
+  if (!knownFiles.get(name)?.reads) {
+    name = await askName(byId('rename'), file.name);
+    if (name === null) return `${file.name} is not uploaded.`;
+  }
+  const data = new Uint8Array(await file.arrayBuffer());
+  if (knownFiles.get(name).program === 'fxconvert') {
+    const problem = rateProblem(new TextDecoder().decode(data));
+    if (problem) throw new Error(problem);
+  }
+  await storage.put(name, data);
+  return name === file.name ? `${name} is uploaded.` : `${file.name} is uploaded as ${name}.`;
 }
 
 byId('upload').addEventListener('change', async event => {
   const input = event.target;
-  const refused = [];
-  for (const file of input.files) {
+  const said = [];
+  for (const file of [...input.files]) {
     try {
-      if (!storage.validName(file.name)) throw new Error('not a plain file name');
-      await storage.put(file.name, new Uint8Array(await file.arrayBuffer()));
+      said.push(await upload(file));
     } catch (error) {
-      refused.push(`${file.name} (${error.message ?? error})`);
+      said.push(`${file.name} is not uploaded: ${error.message ?? error}`);
     }
   }
   input.value = '';
-  fileMessage(refused.length ? `Not uploaded: ${refused.join(', ')}` : '');
+  fileMessage(said.join(' '));
   listFiles();
+  input.focus();
 });
 
 // A program from the list runs on this page, which keeps the sound that

@@ -204,13 +204,16 @@ const interruptGrace = 300;
 // One run of a program in its worker (a fresh one, or `worker` made while
 // the terminal loaded): its text to the terminal, keys to it, its sounds,
 // its files' changes to the storage. `onend(line)` once it has ended, with
-// the line the page shows under it.
+// the line the page shows under it; `onsave(names, ok)` when a flush of its
+// files has reached the storage, or failed to.
 export class Run {
-  constructor(name, term, audio, { worker = null, onfirsttext = () => {}, onend = () => {} } = {}) {
+  constructor(name, term, audio,
+    { worker = null, onfirsttext = () => {}, onend = () => {}, onsave = () => {} } = {}) {
     this.term = term;
     this.audio = audio;
     this.onfirsttext = onfirsttext;
     this.onend = onend;
+    this.onsave = onsave;
     this.ended = false;
     this.shown = false;
     this.worker = worker ?? new Worker('worker.js');
@@ -259,6 +262,7 @@ export class Run {
         return false;
       });
       this.worker.postMessage({ saved: message.save, ok });
+      this.onsave(message.changes.writes.map(file => file.name), ok);
     } else if ('exit' in message) {
       this.exiting = true;
       this.stopWorker();
