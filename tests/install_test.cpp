@@ -443,7 +443,9 @@ TEST_F(DebianPackage, DescribesTheSuiteAndSaysWhenItIsSilent)
 // only, is this, and only of this file:
 // - hardening-no-fortify-functions: the launcher is built fortified like the
 //   programs, but calls no C function that has a checked form.
-// (An unhardened build's package has these two of every executable.)
+// (An unhardened build's package has these two of every executable.) Clang
+// checks fewer calls than GCC: of its build, lintian may say the same of
+// every program.
 TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning)
 {
     auto lintian = on_path("lintian");
@@ -452,8 +454,12 @@ TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning)
     auto checked = run_tool(*lintian, {"--pedantic", "--display-info", "--display-experimental",
                                        "--tag-display-limit", "0", deb.string()});
     ASSERT_TRUE(suite::finished(checked));
-    const std::set<std::string> accepted = {
-        "I: console-suite: hardening-no-fortify-functions [usr/bin/console-suite]"};
+    const std::string unfortified = "I: console-suite: hardening-no-fortify-functions ";
+    std::set<std::string> accepted = {unfortified + "[usr/bin/console-suite]"};
+#if defined(__clang__)
+    for (const auto& line : lines_of(checked.raw))
+        if (line.rfind(unfortified + "[usr/libexec/console-suite/", 0) == 0) accepted.insert(line);
+#endif
     std::set<std::string> said;
     for (const auto& line : lines_of(checked.raw)) said.insert(line);
     EXPECT_EQ(said, accepted) << checked.raw;
