@@ -416,6 +416,7 @@ TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
     suite::PtySession session(CONSOLE_PROBE,
                               {"color:1E", "title:T", "say:ready", "key", "say:after"});
     ASSERT_TRUE(session.wait_for("ready\r\n"));
+    ASSERT_TRUE(session.wait_for_key_read());  // the stop comes during the wait
     session.send(ctrl_z);
     ASSERT_TRUE(session.wait_for_stop()) << session.output();
     EXPECT_TRUE(line_mode_with_echo(session.modes())) << "modes not restored before the stop";
