@@ -141,13 +141,17 @@ termios raw_modes()
 {
     termios modes = original_modes.kept();
     modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    // Without a flush, the terminal takes a signal's key with its settings
+    // locked, so a handler that turns echo back on cannot slip in before the
+    // terminal decides whether to echo the key: the key is shown once.
+    modes.c_lflag |= NOFLSH;
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     return modes;
 }
 
 // Async-signal-safe, as everything below that a handler calls: only write(),
-// tcgetattr() and tcsetattr(). The flags stay, for a stop to be undone.
+// tcgetattr(), tcsetattr() and tcflush(). The flags stay, for a stop to be undone.
 void undo_changes()
 {
     if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &original_modes.kept());
@@ -179,7 +183,11 @@ void restore_terminal()
 // the shell writes next starts on a line of its own.
 void show_signal_key(int sig, bool held_keyboard)
 {
-    if (!held_keyboard || !output_terminal) return;
+    if (!held_keyboard) return;
+    // What was typed ahead is dropped, as the terminal drops it for a
+    // signal's key, rather than left for the shell.
+    if (sig == SIGINT || sig == SIGQUIT || sig == SIGTSTP) tcflush(STDIN_FILENO, TCIFLUSH);
+    if (!output_terminal) return;
     if (sig == SIGINT) write_raw("^C\n");
     if (sig == SIGQUIT) write_raw("^\\\n");
     if (sig == SIGTSTP) write_raw("^Z\n");
