@@ -70,6 +70,8 @@ function(add_page_source target file shown output)
     DEPENDS ${file} ${suite_web_dir}/source.mjs ${highlighter}
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output} ${output}.json)
+  # The highlighter is installed once, by site_npm, not by every view at once.
+  add_dependencies(${target} site_npm)
 endfunction()
 
 # The recording build of a program, run by Node.js, for the tests that hold
@@ -156,6 +158,8 @@ function(add_site programs)
     DEPENDS ${suite_web_dir}/package.json ${suite_web_dir}/package-lock.json
     COMMENT "Installing the page's terminal and highlighter from npm"
     VERBATIM)
+  # The one target that runs npm: those that need its files wait for it.
+  add_custom_target(site_npm DEPENDS ${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${highlighter})
   # Their licences go with them; of highlight.js, only its colours are sent.
   # The terminal is precompressed like the programs.
   set(highlight ${npm_dir}/node_modules/highlight.js)
@@ -173,6 +177,7 @@ function(add_site programs)
   add_custom_target(site_terminal ALL
     DEPENDS ${SUITE_SITE}/xterm.js.gz ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
             ${SUITE_SITE}/highlight.css ${SUITE_SITE}/highlight.LICENSE ${SUITE_SITE}/app.js.gz)
+  add_dependencies(site_terminal site_npm)
 
   # The console library's public headers, which the sources' views link to.
   file(GLOB headers RELATIVE ${CMAKE_SOURCE_DIR}/console/include
