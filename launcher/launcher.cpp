@@ -1,6 +1,6 @@
 // console-suite, the suite's one command in the PATH. Without an argument it
-// lists the programs, runs the one chosen and lists them again when it ends,
-// until the user leaves; with a program's name it runs that one in its place.
+// lists the programs and asks for one; with a program's name it takes that
+// one. Either way the program chosen runs in the launcher's place.
 // The programs themselves sit in a folder of their own, found from this one.
 #include <algorithm>
 #include <cstdlib>
@@ -23,9 +23,9 @@ constexpr std::string_view help_text =
     "       console-suite --list | --help | --version\n"
     "\n"
     "Runs the console suite's programs. Without NAME it lists them, each with a\n"
-    "number, runs the one you choose, and lists them again when it ends, until you\n"
-    "leave with q or end the input. With NAME it runs that program in its place,\n"
-    "so that the program's exit status is its own.\n"
+    "number, and runs the one you choose; q or the end of the input leaves. With\n"
+    "NAME it runs that program. Either way the program runs in its place, so that\n"
+    "the program's exit status is its own.\n"
     "\n"
     "  --list     list the programs and what each does\n"
     "  --help     show this help\n"
@@ -162,8 +162,9 @@ int menu(const Suite& suite)
             write_out("There is no program \"" + shown(choice) + "\" here.");
             continue;
         }
-        Ended ended = run_and_wait(suite.path_of(*program), std::string(program->name));
-        if (!ended.failure.empty()) suite.cannot_run(*program, ended);
+        // Returns only where the program could not start: then the list again.
+        Ended ended = run_instead(suite.path_of(*program), std::string(program->name));
+        suite.cannot_run(*program, ended);
         write_out("\n" + program_list());
     }
 }

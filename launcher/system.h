@@ -22,15 +22,11 @@ void write_error(std::string_view text);
 // the end of the input.
 std::optional<std::string> read_line();
 
-// How a program ran: its exit status, or 128 + N after signal N.
+// Why a program could not start, and the status that says so.
 struct Ended {
     int status = 0;
-    std::string failure;  // why it could not start, when it did not
+    std::string failure;
 };
-
-// Runs the program and waits for it; the launcher itself leaves the keyboard's
-// interrupts to it meanwhile.
-Ended run_and_wait(const std::filesystem::path& program, const std::string& name);
 
 // Runs the program in the launcher's place, so that its status, signals and
 // terminal are its own; returns only when it could not start it.

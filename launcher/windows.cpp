@@ -98,7 +98,10 @@ std::optional<std::string> read_line()
     }
 }
 
-Ended run_and_wait(const std::filesystem::path& program, const std::string& name)
+// Windows has no way for one program to become another on the same
+// console: the program is started on this console and waited for, and its
+// status becomes the launcher's, which then ends.
+Ended run_instead(const std::filesystem::path& program, const std::string& name)
 {
     std::wstring command = L"\"" + widen(name) + L"\"";
     STARTUPINFOW startup{};
@@ -114,17 +117,9 @@ Ended run_and_wait(const std::filesystem::path& program, const std::string& name
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
-    SetConsoleCtrlHandler(leave_to_program, FALSE);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return {static_cast<int>(status), {}};
-}
-
-Ended run_instead(const std::filesystem::path& program, const std::string& name)
-{
-    Ended ended = run_and_wait(program, name);
-    if (ended.failure.empty()) ExitProcess(static_cast<UINT>(ended.status));
-    return ended;
+    ExitProcess(status);
 }
 
 }  // namespace launcher

@@ -140,9 +140,9 @@ TEST(LauncherList, HelpAndVersion)
 
 std::string listing() { return launch({"--list"}).raw; }
 
-// Chosen by number, lesserof runs on the rest of the input, as it would by
-// itself; then the list again, and the end of the input ends the launcher.
-TEST(LauncherMenu, RunsTheProgramChosenThenListsAgain)
+// Chosen by number or name, lesserof runs on the rest of the input in the
+// launcher's place, as it would by itself, and its end is the launcher's.
+TEST(LauncherMenu, RunsTheProgramChosenInItsPlace)
 {
     const std::string list = listing();
     auto lesserof = suite::run_terminal("lesserof", "x\n");
@@ -150,10 +150,8 @@ TEST(LauncherMenu, RunsTheProgramChosenThenListsAgain)
     for (std::string choice : {"23", "lesserof", "  23 "}) {
         auto t = launch({}, choice + "\nx\n");
         ASSERT_TRUE(suite::finished(t)) << choice;
-        EXPECT_TRUE(
-            suite::same_run(t.raw, list + prompt + lesserof.raw + "\n" + list + prompt + "\n"))
-            << choice;
-        EXPECT_EQ(t.status, 0);
+        EXPECT_TRUE(suite::same_run(t.raw, list + prompt + lesserof.raw)) << choice;
+        EXPECT_EQ(t.status, lesserof.status);
         EXPECT_EQ(t.errors, "");
     }
 }
@@ -206,39 +204,32 @@ TEST(LauncherRun, PassesTheProgramsOutputAndStatusOn)
     }
 }
 
-// The launcher becomes the program (the same process now runs stopwatch),
-// so Ctrl-C at the terminal is the program's: it restores the terminal and
-// ends by the signal.
+// Named or chosen from the list, the launcher becomes the program (the same
+// process now runs stopwatch), so Ctrl-C at the terminal is the program's:
+// it restores the terminal and ends by the signal.
 TEST(LauncherRun, BecomesTheProgramItsSignalsAndTerminalItsOwn)
 {
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
-    suite::PtySession session(launcher, {"stopwatch"});
-    ASSERT_TRUE(session.wait_for(" Nachalo na otchitane na wreme: "));
-    std::error_code error;
-    auto running = fs::read_symlink("/proc/" + std::to_string(session.pid()) + "/exe", error);
-    ASSERT_FALSE(error) << error.message();
-    EXPECT_EQ(running, fs::canonical(suite::terminal_program("stopwatch")));
-    session.send("\x03");
-    EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
-    EXPECT_NE(session.modes().c_lflag & ECHO, 0u) << "the terminal was left without echo";
-}
-
-// From the list, Ctrl-C ends the program chosen, not the launcher, which
-// lists the programs again.
-TEST(LauncherMenu, CtrlCInAProgramEndsOnlyThatProgram)
-{
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
-    suite::PtySession session(launcher);
-    ASSERT_TRUE(session.wait_for(prompt));
-    session.send("stopwatch\n");
-    ASSERT_TRUE(session.wait_for(" Nachalo na otchitane na wreme: "));
-    session.send("\x03");
-    ASSERT_TRUE(session.wait_for("^C"));
-    ASSERT_TRUE(session.wait_for(" 28  tagmaker"));
-    ASSERT_TRUE(session.wait_for(prompt.substr(1)));
-    EXPECT_FALSE(session.wait_exit(200ms)) << "the launcher ended with the program";
-    session.send("q\n");
-    EXPECT_EQ(session.wait_exit(), 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string choice;  // typed at the list, when there is one
+    } cases[] = {{{"stopwatch"}, ""}, {{}, "stopwatch\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice.empty() ? "named" : "chosen");
+        suite::PtySession session(launcher, c.arguments);
+        if (!c.choice.empty()) {
+            ASSERT_TRUE(session.wait_for(prompt));
+            session.send(c.choice);
+        }
+        ASSERT_TRUE(session.wait_for(" Nachalo na otchitane na wreme: "));
+        std::error_code error;
+        auto running = fs::read_symlink("/proc/" + std::to_string(session.pid()) + "/exe", error);
+        ASSERT_FALSE(error) << error.message();
+        EXPECT_EQ(running, fs::canonical(suite::terminal_program("stopwatch")));
+        session.send("\x03");
+        EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
+        EXPECT_NE(session.modes().c_lflag & ECHO, 0u) << "the terminal was left without echo";
+    }
 }
 
 // ---- What is not there ----
