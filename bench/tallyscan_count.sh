@@ -26,7 +26,7 @@ commands="$build/compile_commands.json"
 
 # The command that compiled tallyscan.cpp, without its include paths, its
 # input, its output and its language standard: what is left are the flags.
-command=$(grep -o '"command": "[^"]*tallyscan_trace.dir/tallyscan/tallyscan.cpp.o[^"]*"' "$commands" |
+command=$(grep -o '"command": "[^"]*tallyscan[_a-z]*[.]dir/tallyscan/tallyscan.cpp.o[^"]*"' "$commands" |
           sed 's/^"command": "//; s/"$//')
 [ -n "$command" ] || { echo "tallyscan.cpp is not in $commands" >&2; exit 1; }
 read -r -a words <<<"$command"

@@ -19,10 +19,6 @@ constexpr int N = 30;
 constexpr std::size_t fam_chars = 19;
 constexpr std::size_t tel_chars = 10;
 
-// A text field holds its characters in UTF-8, up to four bytes each, and the
-// terminating zero.
-constexpr std::size_t field_size(std::size_t chars) { return chars * 4 + 1; }
-
 struct data {
     int den;
     int mes;
@@ -30,8 +26,8 @@ struct data {
 };
 
 struct friends {
-    char fam[field_size(fam_chars)];
-    char tel[field_size(tel_chars)];
+    char fam[console::field_size(fam_chars)];
+    char tel[console::field_size(tel_chars)];
     data roj_data;
     float salary;
 };
@@ -66,16 +62,6 @@ constexpr std::array<operator_group, 3> operator_groups{{
     {"\n\n Приятели с мобилни телефони Mtel - 088.......:", "088"},
     {"\n\n Приятели с мобилни телефони Telenor - 089.......:", "089"},
 }};
-
-// Keeps as many whole characters of text as the field was sized for (the
-// inverse of field_size): a longer text is cut, never half a character.
-template <std::size_t size>
-void store(char (&field)[size], std::string_view text)
-{
-    std::string_view kept = console::first_characters(text, (size - 1) / 4);
-    kept.copy(field, kept.size());
-    field[kept.size()] = '\0';
-}
 
 // Read again, silently, until the number lies in [lowest, highest]; a
 // non-number counts as out of range.
@@ -121,14 +107,14 @@ void input_fri(friends* fri)
         console::read_line();  // what is left of the line of the last answer
         std::string fam = console::read_line();
         if (fam.empty()) break;
-        store(fri[i].fam, fam);
+        console::copy_to_field(fri[i].fam, fam);
 
         std::string tel;
         do {
             std::cout << " Номер на мобилен телефон: ";
             tel = console::read_word();
         } while (console::character_count(tel) != tel_chars);
-        store(fri[i].tel, tel);
+        console::copy_to_field(fri[i].tel, tel);
         if (tel_taken(fri, i)) {
             std::cout << "\n\t Този номер вече е въведен! Въведете друг! \n";
             continue;

@@ -18,8 +18,7 @@ constexpr std::array<std::string_view, 3> exercise{
 
 constexpr long long ticks_per_second = 1000;
 
-// The steady clock counts real time, waiting included (processor time would
-// stand still while the program waits for the key), here in milliseconds.
+// Windows' clock() counts real time, waiting included; the steady clock stands in for it.
 long long clock_ticks()
 {
     using namespace std::chrono;

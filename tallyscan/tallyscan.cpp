@@ -11,7 +11,7 @@
 
 namespace {
 
-// The clock reads the wall-clock milliseconds since the program started.
+// Windows' clock() counts real time since the start; the steady clock stands in for it.
 const auto program_start = std::chrono::steady_clock::now();
 constexpr long clocks_per_second = 1000;
 
@@ -24,26 +24,6 @@ long clock_ticks()
 // Nine digits at most. The count runs while its counter is at most N, so N
 // must stay below the largest value of the 32-bit counter, or it never ends.
 constexpr long long largest_number = 999'999'999;
-
-// Counts the digits of the integers from `first` to `last`, taking them off
-// each one by one. The count goes in blocks, each a call of this function:
-// a browser runs a function called often at full speed, while a single call
-// that runs for long keeps its first, quick translation to the end.
-[[gnu::noinline]] void count_digits(std::uint32_t first, std::uint32_t last,
-                                    std::array<std::uint32_t, 10>& br)
-{
-    for (std::uint32_t chislo1 = first;; ++chislo1) {
-        std::uint32_t chislo2 = chislo1;
-        do {
-            int cifra = chislo2 % 10;
-            ++br[cifra];
-            chislo2 = chislo2 / 10;
-        } while (chislo2 != 0);
-        if (chislo1 == last) break;
-    }
-}
-
-constexpr std::uint32_t block = 1 << 16;
 
 }  // namespace
 
@@ -59,10 +39,13 @@ int main()
               << std::flush;
 
     long start = clock_ticks();
-    for (std::uint32_t first = 0;; first += block) {
-        std::uint32_t last = chislo - first < block ? chislo : first + block - 1;
-        count_digits(first, last, br);
-        if (last == chislo) break;
+    for (std::uint32_t chislo1 = 0; chislo1 <= chislo; ++chislo1) {
+        std::uint32_t chislo2 = chislo1;
+        do {
+            int cifra = chislo2 % 10;
+            ++br[cifra];
+            chislo2 = chislo2 / 10;
+        } while (chislo2 != 0);
     }
     long end = clock_ticks();
 

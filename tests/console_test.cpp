@@ -2,9 +2,11 @@
 // keys, and the terminal backend on a pipe and on a pseudo-terminal.
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -90,6 +92,24 @@ TEST(TextFields, KeepWholeCharactersOnly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(console::first_characters(c.text, c.count), c.kept) << c.text;
+}
+
+// A field sized for three characters takes three of any script, four bytes
+// each at most, and its zero; what is longer is cut between characters.
+TEST(TextFields, AFieldHoldsTheCharactersItWasSizedFor)
+{
+    struct Case {
+        std::string text, kept;
+    } cases[] = {
+        {"Ivanov", "Iva"}, {"Димитров", "Дим"}, {"😀😀😀😀", "😀😀😀"}, {"ab", "ab"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        char field[console::field_size(3)];
+        std::fill(std::begin(field), std::end(field), 'x');
+        console::copy_to_field(field, c.text);
+        EXPECT_EQ(std::string(field), c.kept) << c.text;
+    }
+    EXPECT_EQ(console::field_size(3), 13u);
 }
 
 TEST(FormattedInput, BadNumbersAreDiscardedWithTheirLine)

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <string_view>
 
 #include <console/console.h>
 #include <console/input.h>
@@ -13,19 +12,15 @@
 
 namespace {
 
-// A name word keeps at most 9 characters of any script; a UTF-8 character
-// takes up to four bytes, and each field one more for its terminator.
+// A name word keeps at most 9 characters of any script.
 constexpr std::size_t word_chars = 9;
-constexpr std::size_t word_size = word_chars * 4 + 1;
-constexpr std::size_t full_name_size = (2 * word_chars + 1) * 4 + 1;
+constexpr std::size_t word_size = console::field_size(word_chars);
+constexpr std::size_t full_name_size = console::field_size(2 * word_chars + 1);
 
 // A longer word is cut to its first 9 characters; the rest of it is dropped.
 void read_name_word(char (&field)[word_size])
 {
-    std::string word = console::read_word();
-    std::string_view kept = console::first_characters(word, word_chars);
-    kept.copy(field, kept.size());
-    field[kept.size()] = '\0';
+    console::copy_to_field(field, console::read_word());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
 set(suite_web_dir ${CMAKE_CURRENT_LIST_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/outline_loops.cmake)
 set(suite_npm_dir ${CMAKE_BINARY_DIR}/npm)
 
 find_program(SUITE_NODE NAMES node nodejs REQUIRED)
@@ -24,14 +25,8 @@ endif()
 # line editor, the keyboard). The worker makes one module a run, with its own
 # standard streams and files, and learns its exit status: main's return is
 # made an exit (web/wrapped_main.cpp).
-#
-# A function that runs once for long (main counting in tallyscan) keeps the
-# browser's first, quick translation throughout; one called again and again
-# is compiled at full speed. So Binaryen inlines no function just because it
-# has one caller: such a function stays a call of its own.
 set(suite_web_link_options
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0
   -sENVIRONMENT=worker -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createProgram
   -sEXIT_RUNTIME -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS
   -sALLOW_MEMORY_GROWTH -Wl,--wrap=__original_main)
@@ -43,6 +38,7 @@ function(add_web_program name)
   add_executable(${name} ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp)
   target_link_libraries(${name} PRIVATE console_terminal)
   target_link_options(${name} PRIVATE ${suite_web_link_options})
+  outline_loops(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_SITE}/programs)
   add_page_source(${name}_source ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp ${name}/${name}.cpp
     ${SUITE_SITE}/source/${name}.cpp)

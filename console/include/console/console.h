@@ -3,7 +3,14 @@
 // Each executable links exactly one backend: the live console, which performs
 // the effects on the platform's terminal, or the recording backend, which
 // writes a marker for each operation into standard output instead, for tests.
-// Programs use only what is declared here and in text.h and input.h.
+// Programs use only what is declared here and in text.h, input.h and files.h.
+//
+// When text shows: what a program writes to std::cout is held and shown in
+// one piece at the next wait (sleep_ms, beep), key read (read_key,
+// pause_for_key), line read (every reader of input.h) or exit, so that a
+// screen is never seen half drawn. A flush in the middle of a line (a prompt,
+// a "please wait" before a long computation: `std::cout << std::flush`) shows
+// the text at once; a line end, std::endl included, waits for the next of them.
 #pragma once
 
 #include <string_view>

@@ -18,6 +18,22 @@ std::string_view first_characters(std::string_view text, std::size_t count);
 // How many characters the text holds (each ill-formed sequence counts as one).
 std::size_t character_count(std::string_view text);
 
+// The bytes of a zero-terminated text field for `count` characters of any
+// script: in UTF-8 a character takes up to four bytes, and the zero one more.
+constexpr std::size_t field_size(std::size_t count) { return count * 4 + 1; }
+
+// Copies into a field sized by field_size as many whole characters of text
+// as it was sized for, then the zero: a longer text is cut, never half a
+// character.
+template <std::size_t size>
+void copy_to_field(char (&field)[size], std::string_view text)
+{
+    static_assert(size % 4 == 1, "a field sized by field_size");
+    std::string_view kept = first_characters(text, size / 4);
+    kept.copy(field, kept.size());
+    field[kept.size()] = '\0';
+}
+
 // Writes a fixed screen kept as a table of lines, each as it stands and
 // followed by `ending` ("\n" where the table's lines hold no line break).
 template <typename Lines>
