@@ -29,8 +29,9 @@
 namespace console::platform {
 namespace {
 
-// What the page answers for a wait cut short by Ctrl-C.
-constexpr int interrupted = -3;
+// What the page answers for a wait cut short by Ctrl-C: a value of its own,
+// apart from every answer of read_byte.
+constexpr int interrupted = -4;
 
 // clang-format off
 EM_JS(int, page_take_byte, (), { return Module.page.takeByte(); });
