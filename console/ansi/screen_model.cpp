@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ansi/sequences.h"
 #include "common/utf8.h"
 #include "live/character_width.h"
 
@@ -450,7 +451,7 @@ void screen_model::write_row(std::string& out, int row, bool last, place& at) co
         step_over();
         at = place{row, end + 1, false};
     }
-    out += last ? "\x1b[J" : "\x1b[K";
+    out += last ? erase_below : erase_right;
 }
 
 std::optional<std::string> screen_model::repaint(std::string_view colours) const
@@ -459,7 +460,7 @@ std::optional<std::string> screen_model::repaint(std::string_view colours) const
     std::string out(colours);
     if (!placed_) {  // nothing the program wrote is known yet
         if (pending_) return std::nullopt;
-        out += "\x1b[J";
+        out += erase_below;
         return out;
     }
     int first = row_, last = row_;
