@@ -1,7 +1,8 @@
 # Run by ctest after the tests (CTestCustom.cmake): says why each test that
 # skipped in this run did, from what the tests wrote to ctest's log, since
-# ctest itself shows only that they were skipped.
-#   cmake -DLOG=build/Testing/Temporary/LastTest.log -P skip_reasons.cmake
+# ctest itself shows only that they were skipped. The log of the run is
+# LastTest.log.tmp until ctest ends; without it, nothing is said.
+#   cmake -DLOG=build/Testing/Temporary/LastTest.log.tmp -P skip_reasons.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT EXISTS "${LOG}")
   return()

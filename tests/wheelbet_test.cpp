@@ -320,6 +320,7 @@ TEST(WheelbetStart, SetsUpTheConsoleHoldsTheRulesAndShowsThePurseOf200)
 TEST(WheelbetStart, TerminalBuildShowsTheSameTextOnAPipe)
 {
     suite::Options options;
+    options.fast_clock = true;  // through the 12-second rules
     options.timeout = 30s;
     auto t = suite::run_terminal("wheelbet", "9\n", options);
     auto trace = suite::run("wheelbet", "9\n");
