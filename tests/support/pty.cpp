@@ -123,7 +123,8 @@ PtySession::PtySession(const std::filesystem::path& executable,
                        const std::vector<std::string>& arguments, const SessionOptions& options)
 {
     // It would run this build's program, not the Windows one under test.
-    if (windows_build())
+    auto inside = executable.lexically_relative(SUITE_BUILD_DIR);
+    if (windows_build() && !inside.empty() && *inside.begin() != "..")
         ADD_FAILURE() << "a test on a pseudo-terminal skips for a Windows build (suite::needs_pty)";
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
