@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -304,10 +305,20 @@ TEST(ManualPage, RendersWithoutWarningsAndNamesEveryProgramAndFile)
     for (const std::string heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "PROGRAMS",
                                       "KEYS", "TERMINALS", "FILES", "ENVIRONMENT", "EXIT STATUS"})
         EXPECT_TRUE(has_line(heading)) << heading;
-    EXPECT_TRUE(has_line("       console-suite [program]"));
+    EXPECT_TRUE(has_line("       console-suite [--] [program | number]"));
     EXPECT_TRUE(has_line("       console-suite --list | --help | --version"));
     // Each program heads its own entry.
     for (const auto& name : suite_programs) EXPECT_TRUE(has_line("       " + name)) << name;
+    // The launcher's own statuses: an unknown name or option, and output that
+    // cannot be written.
+    std::string statuses = page.raw.substr(page.raw.find("\nEXIT STATUS\n"));
+    statuses = std::regex_replace(statuses.substr(0, statuses.find("\nSEE ALSO\n")),
+                                  std::regex("\\s+"), " ");
+    EXPECT_NE(statuses.find(" with 2 for a name, number or option it does not know,"),
+              std::string::npos)
+        << statuses;
+    EXPECT_NE(statuses.find(" with 74 when its output cannot be written "), std::string::npos)
+        << statuses;
     for (const std::string file : {"currency1.txt", "currency2.txt", "clients.txt", "welcome.wav",
                                    "byebye.wav", "win.wav", "lose.wav"})
         EXPECT_NE(page.raw.find(file), std::string::npos) << file;
