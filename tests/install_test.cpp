@@ -450,13 +450,11 @@ TEST_F(DebianPackage, DescribesTheSuiteAndSaysWhenItIsSilent)
 }
 
 // lintian, as pedantic as it gets, finds no error and no warning in a
-// hardened release build's package. What it may still say, for information
-// only, is this, and only of this file:
-// - hardening-no-fortify-functions: the launcher is built fortified like the
-//   programs, but calls no C function that has a checked form.
-// (An unhardened build's package has these two of every executable.) Clang
-// checks fewer calls than GCC: of its build, lintian may say the same of
-// every program.
+// hardened release build's package, and of GCC's build says nothing at all.
+// (An unhardened build's package has two notes of every executable.) Clang
+// checks fewer calls than GCC: of its build, lintian may say, for
+// information, that an executable calls no C function that has a checked
+// form (hardening-no-fortify-functions).
 TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning)
 {
     auto lintian = on_path("lintian");
@@ -465,11 +463,13 @@ TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning)
     auto checked = run_tool(*lintian, {"--pedantic", "--display-info", "--display-experimental",
                                        "--tag-display-limit", "0", deb.string()});
     ASSERT_TRUE(suite::finished(checked));
-    const std::string unfortified = "I: console-suite: hardening-no-fortify-functions ";
-    std::set<std::string> accepted = {unfortified + "[usr/bin/console-suite]"};
+    std::set<std::string> accepted;
 #if defined(__clang__)
+    const std::string unfortified = "I: console-suite: hardening-no-fortify-functions ";
     for (const auto& line : lines_of(checked.raw))
-        if (line.rfind(unfortified + "[usr/libexec/console-suite/", 0) == 0) accepted.insert(line);
+        if (line.rfind(unfortified + "[usr/libexec/console-suite/", 0) == 0 ||
+            line == unfortified + "[usr/bin/console-suite]")
+            accepted.insert(line);
 #endif
     std::set<std::string> said;
     for (const auto& line : lines_of(checked.raw)) said.insert(line);
