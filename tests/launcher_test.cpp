@@ -109,7 +109,7 @@ TEST(LauncherList, NumbersEveryProgramWithTheReadmesLine)
         std::smatch match;
         if (std::regex_match(line, match, entry)) {
             EXPECT_EQ(std::stoul(match[1]), listed.size() + 1) << line;
-            listed.push_back({match[2], match[3]});
+            listed.push_back({match[2], match[3], ""});
         } else if (line.rfind(std::string(18, ' '), 0) == 0 && !listed.empty()) {
             listed.back().description += " " + line.substr(18);
         }
@@ -198,8 +198,6 @@ TEST(LauncherMenu, ListsTheProgramsOnOneScreenGroupedAsTheReadme)
         EXPECT_EQ(listed[i].group, rows[i].group) << rows[i].name;
     }
 }
-
-std::string listing() { return launch({"--list"}).raw; }
 
 // Chosen by number or name, rangecheck runs on the rest of the input in the
 // launcher's place, as it would by itself, and its end is the launcher's.
