@@ -308,16 +308,23 @@ std::optional<std::map<std::string, std::string>> registry_key(const fs::path& w
 }
 
 // What wine's menu builder writes into a home folder for the shortcuts of a
-// prefix: desktop files and menus.
-std::set<std::string> menu_files(const fs::path& home)
+// prefix: desktop files and menus. With `prefix`, only the desktop files
+// that start a program of that prefix: other runs of wine may write there too.
+std::set<std::string> menu_files(const fs::path& home, const std::string& prefix = "")
 {
     std::set<std::string> found;
     for (std::string made : {".local/share/applications/wine", ".local/share/desktop-directories",
                              ".config/menus/applications-merged"}) {
         std::error_code error;
         for (fs::recursive_directory_iterator at(home / made, error), end; !error && at != end;
-             at.increment(error))
+             at.increment(error)) {
+            if (!prefix.empty() &&
+                (!at->is_regular_file() ||
+                 suite::read_file(at->path()).find("WINEPREFIX=\"" + prefix + "\"") ==
+                     std::string::npos))
+                continue;
             found.insert(at->path().string());
+        }
     }
     return found;
 }
@@ -351,7 +358,6 @@ TEST_F(WindowsDownload, TheInstallerInstallsForTheUserAndUninstallsSilently)
     const char* tests_home = std::getenv("HOME");
     ASSERT_TRUE(user_home && tests_home) << "run through tests/run-under-wine";
     EXPECT_NE(fs::path(user_home), fs::path(tests_home)) << "wine runs in the user's own home";
-    const auto user_menus_before = menu_files(user_home);
 
     auto install = tool(wine, {(packages / (folder_name + ".exe")).string(), "/S"});
     ASSERT_TRUE(suite::finished(install));
@@ -409,8 +415,9 @@ TEST_F(WindowsDownload, TheInstallerInstallsForTheUserAndUninstallsSilently)
     EXPECT_FALSE(registry_key(wine, "HKLM\\Software\\Console suite maintainers"));
 
     // Wine's menu builder turns shortcuts into desktop files and menus in a
-    // home folder: the user's own is as it was, the tests' own got none.
-    EXPECT_EQ(menu_files(user_home), user_menus_before);
+    // home folder: none in the user's own starts a program of this prefix,
+    // and the tests' own got none at all.
+    EXPECT_EQ(menu_files(user_home, prefix), std::set<std::string>{});
     EXPECT_EQ(menu_files(tests_home), std::set<std::string>{});
 }
 
