@@ -498,6 +498,31 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsr)
     EXPECT_EQ(files, expected_files());
 }
 
+// Its members come sorted by name, whatever order the disk they were packed
+// from lists them in, and its Installed-Size counts its files, each in KiB
+// rounded up, and one for anything else, as dpkg-gencontrol counts them, not
+// the folders' own sizes, which differ from one file system to another.
+TEST_F(DebianPackage, ItsMembersAreSortedAndItsInstalledSizeCountsItsFiles)
+{
+    auto contents = run_tool(dpkg_deb, {"-c", deb.string()});
+    ASSERT_EQ(contents.status, 0) << contents.errors;
+    std::vector<std::string> paths;
+    unsigned long kib = 0;
+    for (const auto& line : lines_of(contents.raw)) {
+        std::istringstream fields(line);
+        std::string mode, owner, date, time, path;
+        unsigned long size = 0;
+        fields >> mode >> owner >> size >> date >> time >> path;
+        paths.push_back(path);
+        kib += mode[0] == '-' ? (size + 1023) / 1024 : 1;
+    }
+    ASSERT_FALSE(paths.empty());
+    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << contents.raw;
+    auto field = run_tool(dpkg_deb, {"-f", deb.string(), "Installed-Size"});
+    ASSERT_EQ(field.status, 0) << field.errors;
+    EXPECT_EQ(field.raw, std::to_string(kib) + "\n");
+}
+
 // The tarball holds the same tree in one folder named after the package.
 TEST(Tarball, HoldsTheInstalledTreeInOneFolder)
 {
@@ -510,6 +535,9 @@ TEST(Tarball, HoldsTheInstalledTreeInOneFolder)
     EXPECT_EQ(folder.substr(0, 14 + version.size()), "console-suite-" + version);
     auto listing = run_tool(*tar, {"-tzf", tarball.string()});
     ASSERT_EQ(listing.status, 0) << listing.errors;
+    // Sorted by name, whatever the disk's order.
+    auto paths = lines_of(listing.raw);
+    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << listing.raw;
     std::set<std::string> files;
     for (const auto& path : lines_of(listing.raw)) {
         ASSERT_EQ(path.substr(0, folder.size() + 1), folder + "/") << path;
