@@ -230,7 +230,7 @@ int unknown_name(std::string_view name)
 int usage_error(std::string_view what)
 {
     std::cerr << "console-suite: " << what << "\n"
-              << "Usage: console-suite [NAME]; console-suite --help tells more.\n";
+              << "Usage: console-suite [[--] NAME | NUMBER]; console-suite --help tells more.\n";
     return 2;
 }
 

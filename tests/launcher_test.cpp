@@ -385,7 +385,8 @@ TEST(LauncherRefuses, UnknownNamesOptionsAndArguments)
         return "console-suite: there is no program named \"" + shown + "\". The programs are:\n" +
                names + "(console-suite --list tells what each one does.)\n";
     };
-    const std::string usage = "Usage: console-suite [NAME]; console-suite --help tells more.\n";
+    const std::string usage =
+        "Usage: console-suite [[--] NAME | NUMBER]; console-suite --help tells more.\n";
     const Refused cases[] = {
         {{"nosuch"}, unknown("nosuch")},
         {{"Shapecalc"}, unknown("Shapecalc")},
