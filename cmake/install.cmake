@@ -77,6 +77,41 @@ set(CPACK_SOURCE_IGNORE_FILES
   "^${suite_binary_pattern}/"
   "/node_modules/" "~$" "\\.swp$" "/\\.#" "/#[^/]*#$")
 
+# cpack writes a tarball's members in the order the disk lists them, so
+# package-sorted.cmake writes them again, sorted, and makes the source
+# package from what git tracks; it needs GNU tar, gzip and ar.
+find_program(SUITE_TAR NAMES gtar tar)
+set(suite_gnu_tar "")
+if(SUITE_TAR)
+  execute_process(COMMAND ${SUITE_TAR} --version OUTPUT_VARIABLE suite_gnu_tar ERROR_QUIET)
+endif()
+find_program(SUITE_AR NAMES ${CMAKE_AR} ar)
+find_program(SUITE_GZIP gzip)
+find_package(Git QUIET)
+if(suite_gnu_tar MATCHES "GNU tar" AND SUITE_GZIP AND SUITE_AR)
+  set(CPACK_SUITE_TAR ${SUITE_TAR})
+  set(CPACK_SUITE_GZIP ${SUITE_GZIP})
+  set(CPACK_SUITE_AR ${SUITE_AR})
+  set(CPACK_SUITE_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+  set(CPACK_SUITE_SOURCE_PACKAGE ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
+  set(CPACK_SUITE_GIT "")
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_SOURCE_DIR} rev-parse --show-toplevel
+      OUTPUT_VARIABLE suite_checkout OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    file(REAL_PATH "${CMAKE_SOURCE_DIR}" suite_sources)
+    if(suite_checkout)
+      file(REAL_PATH "${suite_checkout}" suite_checkout)
+    endif()
+    if(suite_checkout STREQUAL suite_sources)
+      set(CPACK_SUITE_GIT ${GIT_EXECUTABLE})
+    endif()
+  endif()
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-sorted.cmake)
+else()
+  message(WARNING "GNU tar, gzip or ar is missing: the tarballs' members follow the disk's "
+    "order, and the packages may differ from one disk to another")
+endif()
+
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/package-windows.cmake)
 else()

@@ -17,9 +17,20 @@ else()
 endif()
 
 # The launcher finds the programs, and a program the wave files, from its own
-# folder, so that an install moved elsewhere as a whole still works.
+# folder, so that an install moved elsewhere as a whole still works. The
+# folders are compared as full paths: GNUInstallDirs lets any of them be
+# absolute, outside the prefix.
+function(suite_full_path variable folder)
+  if(IS_ABSOLUTE "${folder}")
+    set(${variable} "${folder}" PARENT_SCOPE)
+  else()
+    set(${variable} "${CMAKE_INSTALL_PREFIX}/${folder}" PARENT_SCOPE)
+  endif()
+endfunction()
 function(suite_relative_path variable from to)
-  file(RELATIVE_PATH path /prefix/${from} /prefix/${to})
+  suite_full_path(from "${from}")
+  suite_full_path(to "${to}")
+  file(RELATIVE_PATH path "${from}" "${to}")
   if(path STREQUAL "")
     set(path .)
   endif()

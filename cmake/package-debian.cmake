@@ -52,8 +52,29 @@ if(suite_compressed)
   add_custom_target(compressed_documents ALL DEPENDS ${suite_compressed})
 endif()
 
+# The completion goes where bash-completion looks for it under this prefix,
+# as its own pkg-config file says (its folder follows the prefix, not this
+# install's data folder); without that file, where it looks by default.
+set(suite_completions share/bash-completion/completions)
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+  execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --define-variable=prefix=${CMAKE_INSTALL_PREFIX}
+      --variable=completionsdir bash-completion
+    OUTPUT_VARIABLE suite_found_completions OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE failed ERROR_QUIET)
+  if(NOT failed AND IS_ABSOLUTE "${suite_found_completions}")
+    # Relative to the prefix where it is inside it, so that the packages,
+    # made for another prefix, take it along.
+    file(RELATIVE_PATH suite_completions ${CMAKE_INSTALL_PREFIX} ${suite_found_completions})
+    if(suite_completions MATCHES "^\\.\\.(/|$)")
+      set(suite_completions ${suite_found_completions})
+    endif()
+  endif()
+endif()
+set(SUITE_INSTALL_COMPLETIONSDIR ${suite_completions} CACHE PATH
+  "Where bash completion scripts go (relative: to the install prefix)")
 install(FILES ${CMAKE_BINARY_DIR}/launcher/completion/console-suite
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  DESTINATION ${SUITE_INSTALL_COMPLETIONSDIR})
 
 # A stripped install also drops the compilers' notes (.comment), as
 # Debian's own strip does.

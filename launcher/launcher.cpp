@@ -3,8 +3,11 @@
 // one. Either way the program chosen runs in the launcher's place.
 // The programs themselves sit in a folder of their own, found from this one.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +22,13 @@ namespace {
 constexpr std::size_t screen_width = 80;
 
 constexpr std::string_view help_text =
-    "Usage: console-suite [NAME]\n"
+    "Usage: console-suite [[--] NAME | NUMBER]\n"
     "       console-suite --list | --help | --version\n"
     "\n"
     "Runs the console suite's programs. Without NAME it lists them, each with a\n"
     "number, and runs the one you choose; q or the end of the input leaves. With\n"
-    "NAME it runs that program. Either way the program runs in its place, so that\n"
-    "the program's exit status is its own.\n"
+    "NAME, or the NUMBER the list gives it, it runs that program. Either way the\n"
+    "program runs in its place, so that the program's exit status is its own.\n"
     "\n"
     "  --list     list the programs and what each does\n"
     "  --help     show this help\n"
@@ -70,9 +73,9 @@ std::size_t name_width()
     return widest;
 }
 
-// The numbered list: number, name and what the program does, a program a line
-// (or more, for a long description).
-std::string program_list()
+// What --list shows: number, name and what the program does, a program a
+// line (or more, for a long description).
+std::string program_table()
 {
     std::string out = "Console suite " + std::string(version) + "\n\n";
     const std::size_t column = 3 + 2 + name_width() + 2;
@@ -84,6 +87,36 @@ std::string program_list()
         out += wrap(programs[i].description, column, column) + "\n";
     }
     return out;
+}
+
+// What the menu shows, on one screen with its prompt: under each group's
+// title its numbered names, in as many columns as fit.
+std::string program_list()
+{
+    std::string out = "Console suite " + std::string(version) + "\n";
+    const std::size_t cell = 2 + 2 + 1 + name_width();
+    const std::size_t columns = std::max<std::size_t>(1, screen_width / cell);
+    std::string_view group;
+    std::size_t in_row = 0;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        if (i == 0 || programs[i].group != group) {
+            group = programs[i].group;
+            out += "\n" + std::string(group) + "\n";
+            in_row = 0;
+        } else if (in_row == columns) {
+            out += "\n";
+            in_row = 0;
+        }
+        std::string number = std::to_string(i + 1);
+        std::string entry = std::string(4 - std::min<std::size_t>(4, number.size()), ' ') + number +
+                            " " + std::string(programs[i].name);
+        bool last_in_row =
+            in_row + 1 == columns || i + 1 == programs.size() || programs[i + 1].group != group;
+        if (!last_in_row) entry.resize(cell, ' ');
+        out += entry;
+        ++in_row;
+    }
+    return out + "\n\nWhat each one does: console-suite --list\n";
 }
 
 std::string choices_prompt()
@@ -137,35 +170,49 @@ public:
 
     void cannot_run(const Program& program, const Ended& ended) const
     {
-        write_error("console-suite: cannot run " + std::string(program.name) + " (" +
-                    path_of(program).u8string() + "): " + ended.failure + "\n");
+        std::cerr << "console-suite: cannot run " << program.name << " ("
+                  << path_of(program).u8string() << "): " << ended.failure << "\n";
     }
 
 private:
     std::filesystem::path folder_;
 };
 
+// A line typed at the prompt: at a terminal the console's line editor reads
+// it; from a pipe it is taken a byte at a time, so that the rest of the input
+// is left for the program chosen.
+std::optional<std::string> typed_line()
+{
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    return line;
+}
+
 int menu(const Suite& suite)
 {
-    write_out(program_list());
+    std::cout << program_list();
     for (;;) {
-        write_out(choices_prompt());
-        auto line = read_line();
+        std::cout << choices_prompt();
+        auto line = typed_line();
         if (!line) {
-            write_out("\n");
+            std::cout << "\n";
             return 0;
         }
         std::string_view choice = trimmed(*line);
+        if (choice.empty()) {
+            std::cout << "\n" << program_list();
+            continue;
+        }
         if (choice == "q" || choice == "Q") return 0;
         const Program* program = chosen(choice);
         if (!program) {
-            write_out("There is no program \"" + shown(choice) + "\" here.");
+            std::cout << "There is no program \"" << shown(choice) << "\" here.";
             continue;
         }
         // Returns only where the program could not start: then the list again.
         Ended ended = run_instead(suite.path_of(*program), std::string(program->name));
         suite.cannot_run(*program, ended);
-        write_out("\n" + program_list());
+        std::cout << "\n" << program_list();
     }
 }
 
@@ -174,16 +221,16 @@ int unknown_name(std::string_view name)
     std::string names;
     for (const auto& program : programs)
         names += std::string(names.empty() ? "" : " ") + std::string(program.name);
-    write_error("console-suite: there is no program named \"" + shown(name) +
-                "\". The programs are:\n  " + wrap(names, 2, 2) +
-                "\n(console-suite --list tells what each one does.)\n");
+    std::cerr << "console-suite: there is no program named \"" << shown(name)
+              << "\". The programs are:\n  " << wrap(names, 2, 2)
+              << "\n(console-suite --list tells what each one does.)\n";
     return 2;
 }
 
 int usage_error(std::string_view what)
 {
-    write_error("console-suite: " + std::string(what) + "\n" +
-                "Usage: console-suite [NAME]; console-suite --help tells more.\n");
+    std::cerr << "console-suite: " << what << "\n"
+              << "Usage: console-suite [[--] NAME | NUMBER]; console-suite --help tells more.\n";
     return 2;
 }
 
@@ -191,39 +238,47 @@ int usage_error(std::string_view what)
 
 int main(int argc, char** argv)
 {
+    // Unbuffered, a read from a pipe takes no byte past the line it reads.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    bool options = true;
+    if (!arguments.empty() && arguments.front() == "--") {
+        arguments.erase(arguments.begin());
+        options = false;
+    }
     if (arguments.size() > 1)
         return usage_error("one program's name at most: the programs themselves take no arguments");
+    const Program* named = nullptr;
     if (arguments.size() == 1) {
         std::string_view argument = arguments.front();
-        if (argument == "--help" || argument == "-h") {
-            write_out(help_text);
+        if (options && (argument == "--help" || argument == "-h")) {
+            std::cout << help_text;
             return 0;
         }
-        if (argument == "--version") {
-            write_out("console-suite " + std::string(version) + "\n");
+        if (options && argument == "--version") {
+            std::cout << "console-suite " << version << "\n";
             return 0;
         }
-        if (argument == "--list") {
-            write_out(program_list());
+        if (options && argument == "--list") {
+            std::cout << program_table();
             return 0;
         }
-        if (!argument.empty() && argument.front() == '-')
+        if (options && !argument.empty() && argument.front() == '-')
             return usage_error("unknown option \"" + shown(argument) + "\"");
-        if (!find(argument)) return unknown_name(argument);
+        named = chosen(argument);
+        if (!named) return unknown_name(argument);
     }
 
     auto own = own_folder(argc > 0 ? argv[0] : nullptr);
     if (!own) {
-        write_error("console-suite: cannot tell which folder it is in, to find the programs\n");
+        std::cerr << "console-suite: cannot tell which folder it is in, to find the programs\n";
         return 1;
     }
     Suite suite((*own / SUITE_PROGRAMS_FROM_LAUNCHER).lexically_normal());
-    if (arguments.empty()) return menu(suite);
+    if (!named) return menu(suite);
 
-    const Program& program = *find(arguments.front());
-    Ended ended = run_instead(suite.path_of(program), std::string(program.name));
-    suite.cannot_run(program, ended);
+    Ended ended = run_instead(suite.path_of(*named), std::string(named->name));
+    suite.cannot_run(*named, ended);
     return ended.status;
 }
 

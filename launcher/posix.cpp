@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <errno.h>
+#include <iostream>
 
 #include "live/platform.h"
 #include "system.h"
@@ -23,45 +24,17 @@ std::optional<std::filesystem::path> own_folder(const char* argv0)
     return self.parent_path();
 }
 
-namespace {
-
-void write_all(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-}  // namespace
-
-void write_out(std::string_view text) { write_all(STDOUT_FILENO, text); }
-void write_error(std::string_view text) { write_all(STDERR_FILENO, text); }
-
-std::optional<std::string> read_line()
-{
-    std::string line;
-    for (;;) {
-        char c;
-        ssize_t got = ::read(STDIN_FILENO, &c, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (line.empty()) return std::nullopt;
-            return line;
-        }
-        if (c == '\n') return line;
-        line += c;
-    }
-}
-
 Ended run_instead(const std::filesystem::path& program, const std::string& name)
 {
     std::string argv0 = name;
     char* argv[] = {argv0.data(), nullptr};
+    std::cout.flush();
+    console::platform::flush();
+    console::platform::restore();
     ::execv(program.c_str(), argv);
-    return {errno == ENOENT ? 127 : 126, std::strerror(errno)};
+    int error = errno;
+    console::platform::raw_mode();
+    return {error == ENOENT ? 127 : 126, std::strerror(error)};
 }
 
 }  // namespace launcher

@@ -3,8 +3,10 @@
 // console and waited for, and its exit status becomes the launcher's.
 #include <windows.h>
 
+#include <iostream>
 #include <string>
 
+#include "live/platform.h"
 #include "system.h"
 
 namespace launcher {
@@ -19,21 +21,6 @@ std::wstring widen(std::string_view text)
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
     return wide;
-}
-
-// A console is written in UTF-16, so that every character shows whatever its
-// code page; a pipe or file receives the UTF-8 bytes.
-void write_to(DWORD which, std::string_view text)
-{
-    HANDLE handle = GetStdHandle(which);
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || text.empty()) return;
-    DWORD mode = 0, written = 0;
-    if (GetConsoleMode(handle, &mode)) {
-        std::wstring wide = widen(text);
-        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    } else {
-        WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    }
 }
 
 std::string message(DWORD error)
@@ -79,37 +66,22 @@ std::optional<std::filesystem::path> own_folder(const char*)
     }
 }
 
-void write_out(std::string_view text) { write_to(STD_OUTPUT_HANDLE, text); }
-void write_error(std::string_view text) { write_to(STD_ERROR_HANDLE, text); }
-
-std::optional<std::string> read_line()
-{
-    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    std::string line;
-    for (;;) {
-        char c;
-        DWORD got = 0;
-        if (!ReadFile(input, &c, 1, &got, nullptr) || got == 0 || c == '\x1a') {
-            if (line.empty()) return std::nullopt;
-            return line;
-        }
-        if (c == '\n') return line;
-        if (c != '\r') line += c;
-    }
-}
-
 // Windows has no way for one program to become another on the same
 // console: the program is started on this console and waited for, and its
 // status becomes the launcher's, which then ends.
 Ended run_instead(const std::filesystem::path& program, const std::string& name)
 {
     std::wstring command = L"\"" + widen(name) + L"\"";
+    std::cout.flush();
+    console::platform::flush();
+    console::platform::restore();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.wstring().c_str(), command.data(), nullptr, nullptr, TRUE, 0,
                         nullptr, nullptr, &startup, &process)) {
         DWORD error = GetLastError();
+        console::platform::raw_mode();
         return {error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 127 : 126,
                 message(error)};
     }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -304,10 +305,20 @@ TEST(ManualPage, RendersWithoutWarningsAndNamesEveryProgramAndFile)
     for (const std::string heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "PROGRAMS",
                                       "KEYS", "TERMINALS", "FILES", "ENVIRONMENT", "EXIT STATUS"})
         EXPECT_TRUE(has_line(heading)) << heading;
-    EXPECT_TRUE(has_line("       console-suite [program]"));
+    EXPECT_TRUE(has_line("       console-suite [--] [program | number]"));
     EXPECT_TRUE(has_line("       console-suite --list | --help | --version"));
     // Each program heads its own entry.
     for (const auto& name : suite_programs) EXPECT_TRUE(has_line("       " + name)) << name;
+    // The launcher's own statuses: an unknown name or option, and output that
+    // cannot be written.
+    std::string statuses = page.raw.substr(page.raw.find("\nEXIT STATUS\n"));
+    statuses = std::regex_replace(statuses.substr(0, statuses.find("\nSEE ALSO\n")),
+                                  std::regex("\\s+"), " ");
+    EXPECT_NE(statuses.find(" with 2 for a name, number or option it does not know,"),
+              std::string::npos)
+        << statuses;
+    EXPECT_NE(statuses.find(" with 74 when its output cannot be written "), std::string::npos)
+        << statuses;
     for (const std::string file : {"currency1.txt", "currency2.txt", "clients.txt", "welcome.wav",
                                    "byebye.wav", "win.wav", "lose.wav"})
         EXPECT_NE(page.raw.find(file), std::string::npos) << file;
@@ -439,13 +450,11 @@ TEST_F(DebianPackage, DescribesTheSuiteAndSaysWhenItIsSilent)
 }
 
 // lintian, as pedantic as it gets, finds no error and no warning in a
-// hardened release build's package. What it may still say, for information
-// only, is this, and only of this file:
-// - hardening-no-fortify-functions: the launcher is built fortified like the
-//   programs, but calls no C function that has a checked form.
-// (An unhardened build's package has these two of every executable.) Clang
-// checks fewer calls than GCC: of its build, lintian may say the same of
-// every program.
+// hardened release build's package, and of GCC's build says nothing at all.
+// (An unhardened build's package has two notes of every executable.) Clang
+// checks fewer calls than GCC: of its build, lintian may say, for
+// information, that an executable calls no C function that has a checked
+// form (hardening-no-fortify-functions).
 TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning)
 {
     auto lintian = on_path("lintian");
@@ -454,11 +463,13 @@ TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning)
     auto checked = run_tool(*lintian, {"--pedantic", "--display-info", "--display-experimental",
                                        "--tag-display-limit", "0", deb.string()});
     ASSERT_TRUE(suite::finished(checked));
-    const std::string unfortified = "I: console-suite: hardening-no-fortify-functions ";
-    std::set<std::string> accepted = {unfortified + "[usr/bin/console-suite]"};
+    std::set<std::string> accepted;
 #if defined(__clang__)
+    const std::string unfortified = "I: console-suite: hardening-no-fortify-functions ";
     for (const auto& line : lines_of(checked.raw))
-        if (line.rfind(unfortified + "[usr/libexec/console-suite/", 0) == 0) accepted.insert(line);
+        if (line.rfind(unfortified + "[usr/libexec/console-suite/", 0) == 0 ||
+            line == unfortified + "[usr/bin/console-suite]")
+            accepted.insert(line);
 #endif
     std::set<std::string> said;
     for (const auto& line : lines_of(checked.raw)) said.insert(line);
@@ -487,6 +498,31 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsr)
     EXPECT_EQ(files, expected_files());
 }
 
+// Its members come sorted by name, whatever order the disk they were packed
+// from lists them in, and its Installed-Size counts its files, each in KiB
+// rounded up, and one for anything else, as dpkg-gencontrol counts them, not
+// the folders' own sizes, which differ from one file system to another.
+TEST_F(DebianPackage, ItsMembersAreSortedAndItsInstalledSizeCountsItsFiles)
+{
+    auto contents = run_tool(dpkg_deb, {"-c", deb.string()});
+    ASSERT_EQ(contents.status, 0) << contents.errors;
+    std::vector<std::string> paths;
+    unsigned long kib = 0;
+    for (const auto& line : lines_of(contents.raw)) {
+        std::istringstream fields(line);
+        std::string mode, owner, date, time, path;
+        unsigned long size = 0;
+        fields >> mode >> owner >> size >> date >> time >> path;
+        paths.push_back(path);
+        kib += mode[0] == '-' ? (size + 1023) / 1024 : 1;
+    }
+    ASSERT_FALSE(paths.empty());
+    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << contents.raw;
+    auto field = run_tool(dpkg_deb, {"-f", deb.string(), "Installed-Size"});
+    ASSERT_EQ(field.status, 0) << field.errors;
+    EXPECT_EQ(field.raw, std::to_string(kib) + "\n");
+}
+
 // The tarball holds the same tree in one folder named after the package.
 TEST(Tarball, HoldsTheInstalledTreeInOneFolder)
 {
@@ -499,6 +535,9 @@ TEST(Tarball, HoldsTheInstalledTreeInOneFolder)
     EXPECT_EQ(folder.substr(0, 14 + version.size()), "console-suite-" + version);
     auto listing = run_tool(*tar, {"-tzf", tarball.string()});
     ASSERT_EQ(listing.status, 0) << listing.errors;
+    // Sorted by name, whatever the disk's order.
+    auto paths = lines_of(listing.raw);
+    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << listing.raw;
     std::set<std::string> files;
     for (const auto& path : lines_of(listing.raw)) {
         ASSERT_EQ(path.substr(0, folder.size() + 1), folder + "/") << path;
