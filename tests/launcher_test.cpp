@@ -238,7 +238,9 @@ TEST(LauncherMenu, TheChoiceIsTypedOnTheConsolesLineEditor)
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     if (!suite::emulator_available()) GTEST_SKIP() << suite::needs_emulator;
     const suite::Window window{24, 80};
-    suite::PtySession session(launcher, {}, {}, {}, {}, window);
+    suite::SessionOptions options;
+    options.window = window;
+    suite::PtySession session(launcher, {}, options);
     ASSERT_TRUE(session.wait_for("or q to leave: "));
     session.send("\x1b[A\x1b[D");
     session.send("25");
