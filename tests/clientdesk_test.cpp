@@ -310,38 +310,13 @@ TEST_F(ClientDesk, WhatAnInterruptedSaveLeftBehindDoesNotBlockTheNext)
               (std::vector<std::string>{"clients.txt", "clients.txt.new", "clients.txt.tmp"}));
 }
 
-// The file size limit stops a write part-way, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-        // The program itself must turn a write past the limit into an error.
-        old_handler_ = ::signal(SIGXFSZ, SIG_DFL);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = SIG_DFL;
-};
-
 TEST_F(ClientDesk, ASaveCutShortPartWayKeepsTheOldFileWhole)
 {
     if (suite::windows_build()) GTEST_SKIP() << "Windows has no file-size limit";
     write_clients(three_clients);  // 66 bytes
     suite::Transcript t;
     {
-        FileSizeLimit limit(80);
+        suite::FileSizeLimit limit(80);
         t = suite::run_in(dir.path(), "clientdesk",
                           "1\n2000\nDimo Dimov\n10\n1\n2001\nElena Stoeva\n20\n5\n6\n");
     }
@@ -660,7 +635,7 @@ TEST_F(ClientDesk, ADamagedFileIsKeptWholeOnAFullDiskAndLaterSavesSucceed)
     write_clients(contents);
     suite::Transcript t;
     {
-        FileSizeLimit limit(100);
+        suite::FileSizeLimit limit(100);
         t = suite::run_in(dir.path(), "clientdesk", "5\n6\n");
     }
     EXPECT_TRUE(suite::whole_run(t, start(contents, 1) + damaged(2) + menu +
@@ -819,7 +794,7 @@ TEST_F(ClientDesk, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
                                         fs::perms::others_read | fs::perms::others_exec);
         suite::Transcript t;
         {
-            FileSizeLimit limit(c.file_size_limit);
+            suite::FileSizeLimit limit(c.file_size_limit);
             t = suite::run("clientdesk", "3\n1001\n5\n6\n", options);
         }
         fs::permissions(own.path(), fs::perms::all);

@@ -74,15 +74,17 @@ handle hold_named(const fs::path& file, fault& why)
 {
     const auto start = std::chrono::steady_clock::now();
     bool said = false;
-    for (;;) {
+    for (int replaced = 0;;) {
         handle live = file_system::hold(file, why);
-        if (live.is_open() && file_system::names(live, file)) return live;
-        auto waited = std::chrono::steady_clock::now() - start;
-        if (!live.is_open() && why != fault::busy) return {};
-        if (waited >= patience) {
-            why = fault::busy;
+        if (live.is_open()) {
+            if (file_system::names(live, file)) return live;
+            // Replaced between the open and the hold: held again, as named now.
+            if (++replaced < 100) continue;
+            why = fault::other;
             return {};
         }
+        auto waited = std::chrono::steady_clock::now() - start;
+        if (why != fault::busy || waited >= patience) return {};
         if (!said && waited >= unnoticed) {
             std::cout << " Waiting up to "
                       << std::chrono::duration_cast<std::chrono::seconds>(patience).count()
@@ -119,7 +121,8 @@ std::optional<temporary> create_temporary(const fs::path& file, fs::perms mode, 
     for (int tries = 0; tries < 100; ++tries) {
         fs::path name = file.string() + "." + std::to_string(random() % 1000000000u) + ".tmp";
         handle made = file_system::create(name, mode, why);
-        if (!made.is_open() && why != fault::exists) return std::nullopt;
+        // Busy: another save took the file just made for one left behind.
+        if (!made.is_open() && why != fault::exists && why != fault::busy) return std::nullopt;
         // Another save may take a file it cannot hold for one left behind.
         if (made.is_open() && file_system::names(made, name))
             return temporary{name, std::move(made)};
@@ -167,7 +170,7 @@ std::optional<fs::path> keep_aside(const fs::path& file, const handle& live, con
     auto copy = create_temporary(file, file_system::permissions(live), why);
     if (!in || !copy) return std::nullopt;
     why = file_system::write_whole(copy->file, bytes);
-    for (int n = first; why == fault::none; ++n) {
+    for (int n = first; why == fault::none || why == fault::exists; ++n) {
         why = file_system::move_new(copy->name, numbered(base, n));
         if (why == fault::none) return numbered(base, n);
         if (why != fault::exists) break;
@@ -226,7 +229,7 @@ save_outcome keep_unsaved(std::string& unsaved, std::optional<file_state>& unsav
         }
     }
     const fs::path base = file.string() + ".unsaved";
-    for (int n = 1; why == fault::none; ++n) {
+    for (int n = 1; why == fault::none || why == fault::exists; ++n) {
         why = file_system::move_new(fresh->name, numbered(base, n));
         if (why == fault::none && !file_system::names(fresh->file, numbered(base, n)))
             return {save_result::not_written, save_cause::interfered, "", ""};
@@ -279,7 +282,7 @@ data_file::data_file(std::filesystem::path name) : name_(std::move(name)) {}
 
 bool data_file::open(std::ifstream& stream)
 {
-    const fs::path file = target_of(name_);
+    const fs::path file = target_ = target_of(name_);
     fault why;
     // A save running in another program ends before the file is read; one
     // that never lets go is not waited for.
@@ -293,7 +296,7 @@ bool data_file::open(std::ifstream& stream)
 
 std::string data_file::keep_damaged()
 {
-    const fs::path base = target_of(name_).string() + ".damaged";
+    const fs::path base = (target_.empty() ? target_of(name_) : target_).string() + ".damaged";
     int n = 1;
     while (!is_free(numbered(base, n))) ++n;
     damaged_ = numbered(base, n).string();
@@ -306,7 +309,16 @@ std::string data_file::keep_damaged()
 // it was read is never replaced.
 save_outcome data_file::save(std::string_view content)
 {
-    const fs::path file = target_of(name_);
+    if (target_.empty()) target_ = target_of(name_);
+    const fs::path file = target_;
+    // A name that stands for another file than the one read (a link put in
+    // its place since) is no longer this file's: the content stays beside it.
+    if (target_of(name_) != target_) {
+        save_outcome kept = keep_unsaved(unsaved_, unsaved_state_, file, content,
+                                         fs::perms::owner_read | fs::perms::owner_write);
+        kept.result = save_result::changed;
+        return kept;
+    }
     std::error_code error;
     const auto type = fs::symlink_status(file, error).type();
     if (type != fs::file_type::not_found && type != fs::file_type::regular)

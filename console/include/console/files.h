@@ -96,6 +96,7 @@ public:
 
 private:
     std::filesystem::path name_;
+    std::filesystem::path target_;  // the file the name stood for when read
     bool unreadable_ = false;          // a file was there that could not be read
     std::optional<file_state> known_;  // the file as read or last saved
     std::string damaged_;              // where a damaged file is to be kept
