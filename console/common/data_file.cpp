@@ -255,13 +255,17 @@ bool open_regular_file(std::ifstream& stream, const std::filesystem::path& file)
     return stream.is_open();
 }
 
+// Three bytes that are not the whole mark are the text's own: read back.
 std::istream& skip_byte_order_mark(std::istream& stream)
 {
     constexpr std::string_view mark = "\xEF\xBB\xBF";
-    for (char byte : mark) {
-        if (stream.peek() != static_cast<unsigned char>(byte)) break;
-        stream.get();
-    }
+    if (stream.peek() != static_cast<unsigned char>(mark[0])) return stream;
+    const auto start = stream.tellg();
+    char read[3] = {};
+    stream.read(read, sizeof read);
+    if (stream.gcount() == 3 && std::string_view(read, 3) == mark) return stream;
+    stream.clear();
+    stream.seekg(start);
     return stream;
 }
 
