@@ -292,6 +292,7 @@ bool data_file::open(std::ifstream& stream)
     // that never lets go is not waited for.
     handle live = hold_named(file, why);
     known_ = live.is_open() ? file_system::state(live) : file_system::state(file);
+    file_system::remember(file, known_);
     bool opened = open_regular_file(stream, file);
     std::error_code error;
     unreadable_ = !opened && fs::is_regular_file(file, error);
@@ -342,7 +343,7 @@ save_outcome data_file::save(std::string_view content)
     }
     const fs::perms mode = live.is_open() ? file_system::permissions(live)
                                           : fs::perms::owner_read | fs::perms::owner_write;
-    if (file_system::state(live) != known_ || file_system::changed_elsewhere(file, known_)) {
+    if (file_system::state(live) != known_ || file_system::changed_elsewhere(file)) {
         save_outcome kept = keep_unsaved(unsaved_, unsaved_state_, file, content, mode);
         kept.result = save_result::changed;
         return kept;
@@ -369,6 +370,7 @@ save_outcome data_file::save(std::string_view content)
         }
         known_ = file_system::state(live);
         file_system::sync_to_disk(folder_of(file));
+        file_system::remember(file, known_);
         outcome.result = save_result::saved;
         return outcome;
     }
@@ -406,6 +408,7 @@ save_outcome data_file::save(std::string_view content)
     }
     known_ = written;
     file_system::sync_to_disk(folder_of(file));
+    file_system::remember(file, known_);
     outcome.result = save_result::saved;
     return outcome;
 }

@@ -89,8 +89,13 @@ fault move_new(const std::filesystem::path& from, const std::filesystem::path& t
 // Flushes a file, or a folder's list of names, to the disk.
 bool sync_to_disk(const std::filesystem::path& path);
 
-// Whether the file has been saved elsewhere since it stood as `known`, by a
-// means the file's own state cannot show (another tab of the page).
-bool changed_elsewhere(const std::filesystem::path& file, const std::optional<file_state>& known);
+// The file as this program has just read or saved it (`now`: nothing where
+// there is no such file), for changed_elsewhere() to compare with.
+void remember(const std::filesystem::path& file, const std::optional<file_state>& now);
+
+// Whether the file has been saved elsewhere since this program last read or
+// saved it, by a means the file's own state cannot show (another tab of the
+// page, which saves into the same storage but not into this file system).
+bool changed_elsewhere(const std::filesystem::path& file);
 
 }  // namespace console::file_system

@@ -26,12 +26,13 @@ bool sync_to_disk(const std::filesystem::path& path)
 }
 
 // Another tab of the page saves into the same storage, not into this
-// program's file system: only the storage can tell that the file was saved
-// there since this program read it (`known`). Not asked yet: every save
-// here takes the file as this tab's.
-bool changed_elsewhere(const std::filesystem::path&, const std::optional<file_state>&)
-{
-    return false;
-}
+// program's file system, so the file's own state cannot show it: here the
+// storage's own version of the file is to be remembered as this tab read or
+// saved it, and compared again before a save. A save over a file another tab
+// changed then keeps its content beside it, as the terminal's two savers do.
+// Not yet asked: every save takes the file as this tab's.
+void remember(const std::filesystem::path&, const std::optional<file_state>&) {}
+
+bool changed_elsewhere(const std::filesystem::path&) { return false; }
 
 }  // namespace console::file_system

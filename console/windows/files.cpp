@@ -224,9 +224,8 @@ fault move_new(const std::filesystem::path& from, const std::filesystem::path& t
 }
 
 // The file's own state tells every other save on this system.
-bool changed_elsewhere(const std::filesystem::path&, const std::optional<file_state>&)
-{
-    return false;
-}
+void remember(const std::filesystem::path&, const std::optional<file_state>&) {}
+
+bool changed_elsewhere(const std::filesystem::path&) { return false; }
 
 }  // namespace console::file_system
