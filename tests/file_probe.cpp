@@ -1,13 +1,13 @@
 // Drives console::data_file from its arguments, so that the tests can watch
 // a save as a process, as any other user, beside other savers:
 //   file_probe NAME op...   with the ops
-//   open  damaged  save:TEXT  saves:N:TEXT  await:PATH  touch:PATH
+//   open  damaged  save:TEXT  saves:N:TEXT  await:PATH  touch:PATH  remove:PATH
 // TEXT is the file's content, with '|' for a line break. open prints
 // "opened" or "not opened"; damaged the name the file will be kept under;
 // a save its outcome: "saved", "changed", "not_written" or "cut_short",
 // then " cause CAUSE", " kept NAME", " damaged NAME" where there are such.
 // saves:N makes N saves one after another, each printed. await waits (20
-// seconds at most) until PATH exists; touch creates it.
+// seconds at most) until PATH exists; touch creates it, remove removes it.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +84,9 @@ int main(int argc, char** argv)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         } else if (name == "touch") {
             std::ofstream{arg};
+        } else if (name == "remove") {
+            std::error_code error;
+            std::filesystem::remove(arg, error);
         } else {
             return 2;
         }

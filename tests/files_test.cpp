@@ -143,6 +143,14 @@ TEST(DataFile, EachSaveLeavesTheNewContentWholeAndNothingElse)
              EXPECT_EQ(suite::read_file(dir / "clients.txt.damaged.2"), "");
              EXPECT_EQ(suite::read_file(dir / "clients.txt.damaged.3"), "damaged\n");
          }},
+        {"a file removed since it was read is made anew",
+         [](auto& dir) { suite::write_file(dir / "clients.txt", "old\n"); },
+         {"open", "remove:clients.txt", "save:new|", "save:newer|"},
+         "opened\nsaved\nsaved\n",
+         [](auto& dir) {
+             EXPECT_EQ(suite::read_file(dir / "clients.txt"), "newer\n");
+             EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
+         }},
         {"a folder under the name is left alone",
          [](auto& dir) { fs::create_directory(dir / "clients.txt"); },
          {"open", "save:new|"},

@@ -217,7 +217,7 @@ save_outcome keep_unsaved(std::string& unsaved, std::optional<file_state>& unsav
     auto fresh = create_temporary(file, mode, why);
     if (!fresh) return failed(why);
     why = file_system::write_whole(fresh->file, content);
-    auto written = file_system::state(fresh->file);
+    const auto written = file_system::state(fresh->file);
     if (why == fault::none && !unsaved.empty() && unsaved_state &&
         file_system::state(fs::path(unsaved)) == unsaved_state && !fs::is_symlink(unsaved)) {
         handle none;
@@ -231,7 +231,7 @@ save_outcome keep_unsaved(std::string& unsaved, std::optional<file_state>& unsav
     const fs::path base = file.string() + ".unsaved";
     for (int n = 1; why == fault::none || why == fault::exists; ++n) {
         why = file_system::move_new(fresh->name, numbered(base, n));
-        if (why == fault::none && !file_system::names(fresh->file, numbered(base, n)))
+        if (why == fault::none && !file_system::names(written, numbered(base, n)))
             return {save_result::not_written, save_cause::interfered, "", ""};
         if (why == fault::none) {
             unsaved = numbered(base, n).string();
@@ -343,7 +343,9 @@ save_outcome data_file::save(std::string_view content)
     }
     const fs::perms mode = live.is_open() ? file_system::permissions(live)
                                           : fs::perms::owner_read | fs::perms::owner_write;
-    if (file_system::state(live) != known_ || file_system::changed_elsewhere(file)) {
+    // A file removed since it was read holds nothing to lose: it is made anew.
+    const auto now = file_system::state(live);
+    if ((now && now != known_) || file_system::changed_elsewhere(file)) {
         save_outcome kept = keep_unsaved(unsaved_, unsaved_state_, file, content, mode);
         kept.result = save_result::changed;
         return kept;
@@ -397,7 +399,7 @@ save_outcome data_file::save(std::string_view content)
             not_replaced.damaged_kept_as = outcome.damaged_kept_as;
             return not_replaced;
         }
-        interfered = !file_system::names(fresh->file, file);
+        interfered = !file_system::names(written, file);
     }
     if (interfered) {
         save_outcome kept = keep_unsaved(unsaved_, unsaved_state_, file, content, mode);

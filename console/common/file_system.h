@@ -56,6 +56,9 @@ std::optional<file_state> state(const std::filesystem::path& file);
 // Whether `name` names the file held itself, not a link to it nor another
 // file put in its place.
 bool names(const handle& file, const std::filesystem::path& name);
+// The same for a file that stood as `file`: in the browser a file open is
+// known by the name it was opened by, which a rename takes away.
+bool names(const std::optional<file_state>& file, const std::filesystem::path& name);
 
 // Creates `file`, which must not exist yet (not even as a link), with the
 // permissions `mode` from its first byte, open to write and held.
