@@ -4,7 +4,10 @@
 #include <utility>
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -219,9 +222,13 @@ save_outcome keep_unsaved(std::string& unsaved, std::optional<file_state>& unsav
     why = file_system::write_whole(fresh->file, content);
     const auto written = file_system::state(fresh->file);
     if (why == fault::none && !unsaved.empty() && unsaved_state &&
-        file_system::state(fs::path(unsaved)) == unsaved_state && !fs::is_symlink(unsaved)) {
+        file_system::names(unsaved_state, unsaved) &&
+        file_system::state(fs::path(unsaved)) == unsaved_state &&
+        file_system::names(written, fresh->name)) {
         handle none;
         if (file_system::replace(none, fresh->name, unsaved) == fault::none) {
+            if (!file_system::names(written, unsaved))
+                return {save_result::not_written, save_cause::interfered, "", ""};
             unsaved_state = written;
             outcome.kept_as = unsaved;
             file_system::sync_to_disk(folder_of(file));
