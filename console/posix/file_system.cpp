@@ -79,9 +79,10 @@ handle& handle::operator=(handle&& other) noexcept
 }
 
 // Non-blocking open: a FIFO in the file's place must not wait for a writer.
+// A link is not followed: what a save holds is a file of its own folder.
 handle hold(const std::filesystem::path& file, fault& why)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         why = fault_of(errno);
         return {};
