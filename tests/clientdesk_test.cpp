@@ -778,7 +778,7 @@ TEST_F(ClientDesk, TheSecondOfTwoProgramsToSaveKeepsItsRegisterBesideTheFile)
 
 // A folder that takes no new file, with a file that can be written: the file
 // is written in place; where that write is cut short, the save says so
-// instead of claiming the old file is left as it was.
+// instead of claiming the old file is left as it was, and so does the next.
 TEST_F(ClientDesk, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
 {
     if (suite::windows_build()) GTEST_SKIP() << "wine runs as one user only";
@@ -809,12 +809,13 @@ TEST_F(ClientDesk, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
         suite::Transcript t;
         {
             suite::FileSizeLimit limit(c.file_size_limit);
-            t = suite::run("clientdesk", "3\n1001\n5\n6\n", options);
+            t = suite::run("clientdesk", "3\n1001\n5\n5\n6\n", options);
         }
         fs::permissions(own.path(), fs::perms::all);
+        // The second save meets the file as the first left it, no other's.
         EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu +
                                             delete_screen("Boris\nVera\n", true, 1001) + menu +
-                                            c.shown + menu + pause));
+                                            c.shown + menu + c.shown + menu + pause));
         EXPECT_EQ(suite::read_file(own / "clients.txt"), c.left);
         EXPECT_EQ(suite::entries(own.path()), std::vector<std::string>{"clients.txt"});
     }

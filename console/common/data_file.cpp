@@ -372,15 +372,12 @@ save_outcome data_file::save(std::string_view content)
         if (!in_place.is_open()) return failed(why);
         if (!keep_damaged_file(damaged_, file, live, outcome)) return outcome;
         why = file_system::write_whole(in_place, content);
-        if (why != fault::none) {
-            outcome.result = save_result::cut_short;
-            outcome.cause = cause_of(why);
-            return outcome;
-        }
+        // Written part-way, the file is still this program's own to save.
         known_ = file_system::state(live);
         file_system::sync_to_disk(folder_of(file));
         file_system::remember(file, known_);
-        outcome.result = save_result::saved;
+        outcome.result = why == fault::none ? save_result::saved : save_result::cut_short;
+        outcome.cause = cause_of(why);
         return outcome;
     }
 
