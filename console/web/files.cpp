@@ -2,9 +2,9 @@
 // storage by the page (page/worker.js, page/storage.js), which outlives it.
 #include <emscripten.h>
 
-#include <console/files.h>
+#include "common/file_system.h"
 
-namespace console {
+namespace console::file_system {
 namespace {
 
 // clang-format off
@@ -25,4 +25,14 @@ bool sync_to_disk(const std::filesystem::path& path)
     return page_save_files(path.c_str()) != 0;
 }
 
-}  // namespace console
+// Another tab of the page saves into the same storage, not into this
+// program's file system, so the file's own state cannot show it: here the
+// storage's own version of the file is to be remembered as this tab read or
+// saved it, and compared again before a save. A save over a file another tab
+// changed then keeps its content beside it, as the terminal's two savers do.
+// Not yet asked: every save takes the file as this tab's.
+void remember(const std::filesystem::path&, const std::optional<file_state>&) {}
+
+bool changed_elsewhere(const std::filesystem::path&) { return false; }
+
+}  // namespace console::file_system
