@@ -915,7 +915,9 @@ TEST_F(ClientDesk, AKeptRegisterOfAnotherRunIsNeverReplaced)
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     write_clients(three_clients);
     suite::write_file(dir / "clients.txt.unsaved", "another run's register\n");
-    suite::PtySession late(suite::terminal_program("clientdesk"), {}, {}, dir.path());
+    suite::SessionOptions in_dir;
+    in_dir.directory = dir.path();
+    suite::PtySession late(suite::terminal_program("clientdesk"), {}, in_dir);
     ASSERT_TRUE(late.wait_for("Your choice: "));
     auto first = suite::run_in(dir.path(), "clientdesk", "3\n1003\n5\n6\n");
     ASSERT_TRUE(suite::finished(first));
