@@ -3,12 +3,11 @@
 #include <charconv>
 #include <climits>
 #include <cstddef>
-#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <optional>
-#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -20,13 +19,6 @@
 namespace {
 
 constexpr const char* clients_file = "clients.txt";
-// A damaged file is kept under this name at the first save after its load.
-constexpr const char* damaged_copy = "clients.txt.damaged";
-// A register that cannot replace the file, because another program has saved
-// it since it was loaded, is kept under this name.
-constexpr const char* unsaved_copy = "clients.txt.unsaved";
-// A save writes "clients.txt.NUMBER.tmp" first.
-constexpr std::string_view temporary_prefix = "clients.txt.", temporary_suffix = ".tmp";
 
 constexpr int name_chars = 19;
 // 19 characters of UTF-8, up to four bytes each, and the terminator.
@@ -97,52 +89,6 @@ std::string ask_name(std::string_view prompt)
     }
 }
 
-bool is_regular_or_missing(const char* file)
-{
-    std::error_code error;
-    auto status = std::filesystem::status(file, error);
-    return std::filesystem::is_regular_file(status) ||
-           status.type() == std::filesystem::file_type::not_found;
-}
-
-bool is_free(const std::string& name)
-{
-    std::error_code error;
-    return std::filesystem::symlink_status(name, error).type() ==
-           std::filesystem::file_type::not_found;
-}
-
-// A fresh name beside clients.txt that no other file has, so that a file left
-// behind by an interrupted save can never block the next one.
-std::string temporary_name()
-{
-    std::random_device random;
-    for (;;) {
-        std::string name = std::string(temporary_prefix) + std::to_string(random() % 1000000000u) +
-                           std::string(temporary_suffix);
-        if (is_free(name)) return name;
-    }
-}
-
-bool is_temporary(std::string_view name)
-{
-    if (name.size() <= temporary_prefix.size() + temporary_suffix.size() ||
-        name.substr(0, temporary_prefix.size()) != temporary_prefix ||
-        name.substr(name.size() - temporary_suffix.size()) != temporary_suffix)
-        return false;
-    name = name.substr(temporary_prefix.size(),
-                       name.size() - temporary_prefix.size() - temporary_suffix.size());
-    return name.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The first of base, base.2, base.3 ... that no file has yet.
-std::string unused_name(std::string_view base)
-{
-    std::string name(base);
-    for (int n = 2; !is_free(name); ++n) name = std::string(base) + "." + std::to_string(n);
-    return name;
-}
-
 // A new client and an edited one are asked their names and balance alike.
 void enter_names_and_balance(client& c)
 {
@@ -179,119 +125,11 @@ bool fits_name(const std::string& word)
     return is_name(word) && console::character_count(word) <= name_chars;
 }
 
-// ---- Saving: the file is replaced whole, never left half written ----------
-
-// The permissions a save gives the file: those of the register it replaces,
-// or, for a new register, its owner's alone.
-std::filesystem::perms register_mode()
+// The reason a save gives for itself, where it can tell one.
+std::string because(console::save_cause cause)
 {
-    std::error_code error;
-    auto old = std::filesystem::status(clients_file, error);
-    if (!error && std::filesystem::is_regular_file(old)) return old.permissions();
-    return std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-}
-
-// A file a save writes beside clients.txt, held from its creation to the end
-// of the save, so that no other save takes it for one an interruption left.
-struct temporary_file {
-    std::string name;
-    console::held_file hold;
-};
-
-// Nothing where the folder takes no new file.
-std::optional<temporary_file> create_temporary(std::filesystem::perms mode)
-{
-    for (int tries = 0; tries < 100; ++tries) {
-        std::string name = temporary_name();
-        if (!console::create_new_file(name, mode)) {
-            if (is_free(name)) return std::nullopt;
-            continue;
-        }
-        console::held_file hold(name, true);
-        // Removed by another save before it could be held: another name.
-        if (hold.held() && hold.named(name)) return temporary_file{name, std::move(hold)};
-    }
-    return std::nullopt;
-}
-
-// Removes what interrupted saves left behind: every temporary file that no
-// running save holds.
-void remove_abandoned_temporaries()
-{
-    std::error_code error;
-    std::filesystem::directory_iterator entry(".", error), end;
-    for (; !error && entry != end; entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        if (!is_temporary(name)) continue;
-        console::held_file hold(name, false);
-        std::error_code ignored;
-        if (hold.held() && hold.named(name)) std::filesystem::remove(name, ignored);
-    }
-}
-
-// Holds clients.txt as it is named now; not held where there is no such file.
-console::held_file hold_register()
-{
-    console::held_file live;
-    for (int tries = 0; tries < 100; ++tries) {
-        live = console::held_file(clients_file, true);
-        if (!live.held() || live.named(clients_file)) break;
-    }
-    return live;
-}
-
-// A second name for `file`, the first free one of base, base.2, base.3 ...;
-// nothing where the file system has no hard links.
-std::optional<std::string> link_under_free_name(const std::string& file, std::string_view base)
-{
-    std::string name(base);
-    for (int n = 2;; ++n) {
-        std::error_code error;
-        std::filesystem::create_hard_link(file, name, error);
-        if (!error) return name;
-        if (is_free(name)) return std::nullopt;
-        name = std::string(base) + "." + std::to_string(n);
-    }
-}
-
-// A finished temporary file under the first free name of base.
-std::optional<std::string> move_under_free_name(const std::string& file, std::string_view base)
-{
-    std::error_code error;
-    auto name = link_under_free_name(file, base);
-    if (name) {
-        std::filesystem::remove(file, error);
-        return name;
-    }
-    name = unused_name(base);
-    std::filesystem::rename(file, *name, error);
-    if (error) return std::nullopt;
-    return name;
-}
-
-// Keeps the file a save is about to replace under a free name of base: a
-// hard link, which copies nothing, or where the file system has none, a copy
-// written to a temporary file first, so that a copy cut short never takes the
-// name.
-std::optional<std::string> keep_aside(std::string_view base, std::filesystem::perms mode)
-{
-    if (auto name = link_under_free_name(clients_file, base)) return name;
-    auto copy = create_temporary(mode);
-    if (!copy) return std::nullopt;
-    std::error_code error;
-    std::optional<std::string> name;
-    if (std::filesystem::copy_file(clients_file, copy->name,
-                                   std::filesystem::copy_options::overwrite_existing, error) &&
-        console::sync_to_disk(copy->name))
-        name = move_under_free_name(copy->name, base);
-    if (!name) std::filesystem::remove(copy->name, error);
-    return name;
-}
-
-void report_not_saved()
-{
-    std::cout << " File is not saved: " << clients_file
-              << " could not be written, it is left as it was." << std::endl;
+    std::string_view why = console::describe(cause);
+    return why.empty() ? "" : " (" + std::string(why) + ")";
 }
 
 }  // namespace
@@ -313,29 +151,20 @@ public:
     void edit_client(client& p, int n);
     int del_client(client& p, int n);
     void output();
-    // Writes the register in the file's format; whether all of it was written.
-    bool save(std::ofstream& ostr);
+    // Writes the register in the file's format.
+    void save(std::ostream& ostr);
     void load(std::ifstream& istr);
-    // Saves the register in clients.txt as safely as its folder allows, and
-    // says how that went.
+    // Saves the register in clients.txt, whole, and says how that went.
     void store();
     // Frees every node; the register is empty afterwards.
     void clear();
 
-    // clients.txt as it stood when it was loaded or last saved (nothing: no
-    // such file), so that a save sees where another program saved since.
-    std::optional<console::file_state> known_as;
+    // clients.txt, read at start and saved whole: the console library keeps
+    // every save whole and every client somewhere, whatever else touches it.
+    console::data_file file{clients_file};
 
 private:
-    // Where the damaged file that was loaded is kept at the next save; empty
-    // when the file loaded whole.
-    std::string keep_damaged;
-    // Where an earlier save of this run kept the register it could not save.
-    std::string kept_unsaved;
     bool has_account(int account) const;
-    bool write_to(const temporary_file& file);
-    void store_in_place(const console::held_file& live);
-    void report_saved(const std::string& damaged_kept);
 };
 
 bool ClientData::has_account(int account) const
@@ -410,110 +239,44 @@ void ClientData::output()
                   << q->key.ballance;
 }
 
-bool ClientData::save(std::ofstream& ostr)
+void ClientData::save(std::ostream& ostr)
 {
-    if (!ostr.is_open()) return false;
     ostr << number << std::endl;
     int written = 0;
     for (Queue* q = first; q && written < number; q = q->next, ++written)
         ostr << q->key.account << ' ' << q->key.fname << ' ' << q->key.lname << ' '
              << q->key.ballance << std::endl;
-    ostr.close();
-    return !ostr.fail();
 }
 
-bool ClientData::write_to(const temporary_file& file)
-{
-    std::ofstream ostr(file.name, std::ios::out | std::ios::trunc);
-    return save(ostr) && console::sync_to_disk(file.name);
-}
-
-void ClientData::report_saved(const std::string& damaged_kept)
-{
-    if (!damaged_kept.empty())
-        std::cout << " The damaged file is kept as " << damaged_kept << "." << std::endl;
-    keep_damaged.clear();
-    std::cout << " Saved information for " << number << " clients. ";
-    std::cout << "\n\t\t-------------------- File is saved! ----------------" << std::endl;
-}
-
-// The register is written to a temporary file beside clients.txt, which
-// replaces the old file only once it is whole on the disk: a save that fails
-// leaves the old file as it was and says so. A damaged file that was loaded is
-// first kept under its own name, so that no record it held is lost; a file
-// another program saved since the load is never replaced.
+// A save that fails says why and leaves the old file as it was; a register
+// that cannot replace the file is kept beside it, so that no client is lost.
 void ClientData::store()
 {
-    const auto mode = register_mode();
-    // Another program's save waits for this one, and this one for it.
-    console::held_file live = hold_register();
-    auto now = live.state();
-    auto temporary = create_temporary(mode);
-    std::error_code error;
-    if (now && now != known_as) {
-        std::optional<std::string> kept;
-        if (temporary && write_to(*temporary)) {
-            if (!kept_unsaved.empty()) {
-                std::filesystem::rename(temporary->name, kept_unsaved, error);
-                if (!error) kept = kept_unsaved;
-            } else
-                kept = move_under_free_name(temporary->name, unsaved_copy);
-        }
-        if (temporary && !kept) std::filesystem::remove(temporary->name, error);
+    std::ostringstream ostr;
+    save(ostr);
+    console::save_outcome saved = file.save(ostr.str());
+    if (!saved.damaged_kept_as.empty())
+        std::cout << " The damaged file is kept as " << saved.damaged_kept_as << "." << std::endl;
+    switch (saved.result) {
+    case console::save_result::saved:
+        std::cout << " Saved information for " << number << " clients. ";
+        std::cout << "\n\t\t-------------------- File is saved! ----------------" << std::endl;
+        return;
+    case console::save_result::changed:
         std::cout << " File is not saved: another program has saved " << clients_file
                   << " since it was loaded, it is left as it was.";
-        if (kept) {
-            kept_unsaved = *kept;
-            std::cout << " This register is kept as " << *kept << ".";
-        }
-        std::cout << std::endl;
-        return;
+        break;
+    case console::save_result::not_written:
+        std::cout << " File is not saved: " << clients_file << " could not be written"
+                  << because(saved.cause) << ", it is left as it was.";
+        break;
+    case console::save_result::cut_short:
+        std::cout << " File is not saved: writing " << clients_file << " failed part-way"
+                  << because(saved.cause) << ", it may not hold every client.";
+        break;
     }
-    if (!temporary) {
-        store_in_place(live);
-        return;
-    }
-    bool saved = write_to(*temporary);
-    std::string damaged_kept;
-    if (saved && !keep_damaged.empty() && live.held()) {
-        auto kept = keep_aside(damaged_copy, mode);
-        saved = kept.has_value();
-        damaged_kept = kept.value_or("");
-    }
-    // Taken before the rename: the file is the same under its new name.
-    auto written = temporary->hold.state();
-    if (saved) saved = console::replace_held_file(live, temporary->name, clients_file);
-    if (!saved) {
-        std::filesystem::remove(temporary->name, error);
-        report_not_saved();
-        return;
-    }
-    known_as = written;
-    // The rename itself reaches the disk with the folder.
-    console::sync_to_disk(std::filesystem::absolute(clients_file, error).parent_path());
-    report_saved(damaged_kept);
-}
-
-// A folder that takes no new file, with a file that can be written: the file
-// is written in place, as plain writing would, and flushed to the disk. A
-// damaged file is not: it could not be kept first.
-void ClientData::store_in_place(const console::held_file& live)
-{
-    std::ofstream ostr;
-    if (live.held() && keep_damaged.empty())
-        ostr.open(clients_file, std::ios::out | std::ios::trunc);
-    if (!ostr.is_open()) {
-        report_not_saved();
-        return;
-    }
-    bool saved = save(ostr) && console::sync_to_disk(clients_file);
-    known_as = live.state();
-    if (saved) {
-        report_saved("");
-        return;
-    }
-    std::cout << " File is not saved: writing " << clients_file
-              << " failed part-way, it may not hold every client." << std::endl;
+    if (!saved.kept_as.empty()) std::cout << " This register is kept as " << saved.kept_as << ".";
+    std::cout << std::endl;
 }
 
 // The records that can be read whole are loaded, up to the first bad one and
@@ -524,7 +287,9 @@ void ClientData::load(std::ifstream& istr)
     int count = 0;
     bool whole = true;
     std::string word;
-    if (istr >> std::setw(static_cast<std::streamsize>(name_size)) >> word) {
+    // A byte-order mark, as a Windows editor writes one, is no damage.
+    if (istr >> console::skip_byte_order_mark >>
+        std::setw(static_cast<std::streamsize>(name_size)) >> word) {
         auto counted = whole_number(word);
         whole = counted.has_value();
         count = counted.value_or(0);
@@ -552,10 +317,9 @@ void ClientData::load(std::ifstream& istr)
     if (istr.is_open() && whole && !(istr >> std::ws).eof()) whole = false;
     std::cout << "\nClients loaded: " << loaded << " clients. ";
     if (whole) return;
-    keep_damaged = unused_name(damaged_copy);
     std::cout << "\n The file is damaged at record " << loaded + 1
               << ": the records after it were not loaded. The next save keeps the file as "
-              << keep_damaged << ".";
+              << file.keep_damaged() << ".";
 }
 
 namespace {
@@ -577,17 +341,10 @@ constexpr std::string_view rule = "---------------------------------------------
 
 void start_up(ClientData& ob)
 {
-    // Only a regular file is read: opening a FIFO would wait for a writer
-    // forever. Anything else counts as no file.
-    // A save running in another program ends before the file is read.
-    console::held_file live = hold_register();
-    ob.known_as = live.state();
     std::ifstream ff;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(clients_file, error)) ff.open(clients_file);
+    ob.file.open(ff);
     ff.seekg(0, std::ios::end);
     std::streamoff end = ff.tellg();
-    // What is no regular file (a directory) reports no size that fits.
     int length = end >= 0 && end <= INT_MAX ? static_cast<int>(end) : -1;
     ff.seekg(0, std::ios::beg);
     std::cout << "Length of the file: " << length << " bytes. ";
@@ -646,16 +403,6 @@ void list_screen(ClientData& ob)
 void save_screen(ClientData& ob)
 {
     console::clear_screen();
-    // Writing the file in place would fail on what is no regular file and on
-    // a file that cannot be written: the save keeps that meaning.
-    std::error_code error;
-    if (!is_regular_or_missing(clients_file) ||
-        (std::filesystem::exists(clients_file, error) &&
-         !std::ofstream(clients_file, std::ios::out | std::ios::app))) {
-        report_not_saved();
-        return;
-    }
-    remove_abandoned_temporaries();
     ob.store();
 }
 

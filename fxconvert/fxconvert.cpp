@@ -6,15 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iomanip>
 #include <iostream>
 #include <string_view>
-#include <system_error>
 
 #include <console/console.h>
+#include <console/files.h>
 #include <console/input.h>
 #include <console/text.h>
 
@@ -53,13 +52,9 @@ void SetColor(std::uint16_t color) { console::set_text_attribute(color); }
     std::exit(0);
 }
 
-// Only a regular file is opened: a FIFO or a device under the rate file's
-// name would hold the program before its first screen.
 void open_rates(std::ifstream& file, const char* name, std::string_view failure)
 {
-    std::error_code error;  // what cannot be looked at is no regular file either
-    if (std::filesystem::is_regular_file(name, error)) file.open(name);
-    if (!file.is_open()) stop(failure);
+    if (!console::open_regular_file(file, name)) stop(failure);
 }
 
 // A file whose first five items are not five numbers would leave rates at 0

@@ -52,6 +52,10 @@ const std::string edit_screen =
 const std::string dashes = "-----------------------------------------------";
 const std::string not_saved =
     cls + " File is not saved: clients.txt could not be written, it is left as it was.\n";
+// The same, where the file-size limit stopped the save.
+const std::string not_saved_at_limit = cls +
+                                       " File is not saved: clients.txt could not be written (the "
+                                       "file-size limit was reached), it is left as it was.\n";
 
 const std::string three_clients =
     "3\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n1003 Vera Koleva 7300\n";
@@ -342,7 +346,7 @@ TEST_F(ClientDesk, ASaveCutShortPartWayKeepsTheOldFileWhole)
                           "1\n2000\nDimo Dimov\n10\n1\n2001\nElena Stoeva\n20\n5\n6\n");
     }
     EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu + add_screen + menu +
-                                        add_screen + menu + not_saved + menu + pause));
+                                        add_screen + menu + not_saved_at_limit + menu + pause));
     EXPECT_EQ(suite::read_file(clients()), three_clients);
     EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
 }
@@ -791,8 +795,8 @@ TEST_F(ClientDesk, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
     if (suite::windows_build()) GTEST_SKIP() << "wine runs as one user only";
     const std::string cut_short =
         cls +
-        " File is not saved: writing clients.txt failed part-way, it may not hold every "
-        "client.\n";
+        " File is not saved: writing clients.txt failed part-way (the file-size limit was "
+        "reached), it may not hold every client.\n";
     struct Case {
         rlim_t file_size_limit;
         std::string shown;

@@ -4,9 +4,9 @@
 
 #include <csignal>
 
-#include <console/files.h>
+#include "common/file_system.h"
 
-namespace console {
+namespace console::file_system {
 namespace {
 
 // A write past a file-size limit raises SIGXFSZ, which would end the program
@@ -27,4 +27,10 @@ bool sync_to_disk(const std::filesystem::path& path)
     return synced;
 }
 
-}  // namespace console
+// The file's own state tells every other save on this system.
+bool changed_elsewhere(const std::filesystem::path&, const std::optional<file_state>&)
+{
+    return false;
+}
+
+}  // namespace console::file_system

@@ -2,9 +2,9 @@
 // storage by the page (page/worker.js, page/storage.js), which outlives it.
 #include <emscripten.h>
 
-#include <console/files.h>
+#include "common/file_system.h"
 
-namespace console {
+namespace console::file_system {
 namespace {
 
 // clang-format off
@@ -25,4 +25,13 @@ bool sync_to_disk(const std::filesystem::path& path)
     return page_save_files(path.c_str()) != 0;
 }
 
-}  // namespace console
+// Another tab of the page saves into the same storage, not into this
+// program's file system: only the storage can tell that the file was saved
+// there since this program read it (`known`). Not asked yet: every save
+// here takes the file as this tab's.
+bool changed_elsewhere(const std::filesystem::path&, const std::optional<file_state>&)
+{
+    return false;
+}
+
+}  // namespace console::file_system
