@@ -11,6 +11,9 @@ namespace {
 EM_ASYNC_JS(int, page_save_files, (const char* path), {
     return await Module.page.saveFiles(UTF8ToString(path));
 });
+EM_ASYNC_JS(int, page_changed_elsewhere, (const char* path), {
+    return await Module.page.changedElsewhere(UTF8ToString(path));
+});
 // clang-format on
 
 }  // namespace
@@ -27,11 +30,11 @@ bool sync_to_disk(const std::filesystem::path& path)
 
 // Another tab of the page saves into the same storage, not into this
 // program's file system: only the storage can tell that the file was saved
-// there since this program read it (`known`). Not asked yet: every save
-// here takes the file as this tab's.
-bool changed_elsewhere(const std::filesystem::path&, const std::optional<file_state>&)
+// there, or uploaded, since this program read it or last saved it. The
+// page keeps what each file was when the program read it.
+bool changed_elsewhere(const std::filesystem::path& file, const std::optional<file_state>&)
 {
-    return false;
+    return page_changed_elsewhere(file.c_str()) != 0;
 }
 
 }  // namespace console::file_system

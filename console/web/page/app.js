@@ -409,8 +409,9 @@ async function putExampleRates() {
     if (present.length && !confirm(`Replace your ${present.map(r => r.name).join(' and ')} ` +
         'with the README’s example rates?')) return;
     for (const { name, data } of examples) await storage.put(name, data);
+    const again = helpShown && running() && current === 'fxconvert';
     fileMessage(`The README’s example rates are in place: ${examples.map(e => e.name).join(' and ')}.` +
-      (running() ? ' Restart fxconvert to read them.' : ''));
+      (again ? ' fxconvert starts again on them.' : running() ? ' Restart fxconvert to read them.' : ''));
   } catch (error) {
     fileMessage(`The example rates are not in place: ${error.message ?? error}`);
   }

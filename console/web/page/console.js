@@ -353,6 +353,10 @@ export class Run {
       });
       this.worker.postMessage({ saved: message.save, ok });
       this.onsave(message.changes.writes.map(file => file.name), ok);
+    } else if (message.check) {
+      // Read again at the save: another tab may have saved the file since.
+      const record = await storage.get(message.name).catch(() => undefined);
+      this.worker.postMessage({ checked: message.check, changed: (record?.modified ?? null) !== message.modified });
     } else if ('exit' in message) {
       this.exiting = true;
       this.stopWorker();

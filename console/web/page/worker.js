@@ -28,7 +28,7 @@ class Bridge {
     this.interrupted = false;
     this.output = [];
     this.kept = new Map();    // name → { data, modified }: the files as the store has them
-    this.saves = new Map();   // saves waiting for the page's answer
+    this.saves = new Map();   // saves and checks waiting for the page's answer
     this.nextSave = 0;
   }
 
@@ -175,6 +175,25 @@ class Bridge {
     return saved ? 1 : 0;
   }
 
+  // Whether the store's `path` (a file of the working folder) is no longer
+  // the one this program read or last saved: another tab saved it, or an
+  // upload replaced it. Resolves to 1 or 0.
+  async changedElsewhere(path) {
+    let name;
+    try {
+      const found = this.module.FS.lookupPath(path).path;
+      if (found.slice(0, found.lastIndexOf('/')) !== folder) return 0;
+      name = found.slice(found.lastIndexOf('/') + 1);
+    } catch {
+      name = String(path).split('/').pop();
+    }
+    const id = ++this.nextSave;
+    return new Promise(resolve => {
+      this.saves.set(id, resolve);
+      post({ check: id, name, modified: this.kept.get(name)?.modified ?? null });
+    });
+  }
+
   saved(id, ok) {
     this.saves.get(id)?.(ok);
     this.saves.delete(id);
@@ -230,6 +249,15 @@ async function start({ name, js, wasm, data, files }) {
         bridge.flush();
         return n;
       };
+      // Emscripten's fstat finds an open file by the name it was opened
+      // under: a file renamed while open answers under its new name.
+      const rename = m.FS.rename;
+      m.FS.rename = (from, to) => {
+        const before = m.FS.lookupPath(from).path;
+        rename(from, to);
+        const after = m.FS.lookupPath(to).path;
+        for (const stream of m.FS.streams) if (stream?.path === before) stream.path = after;
+      };
       bridge.receive(files);
       m.FS.chdir(folder);
     }],
@@ -256,4 +284,5 @@ self.onmessage = ({ data: message }) => {
   else if (message.keys) bridge.type(message.keys);
   else if (message.interrupt) bridge.interrupt();
   else if (message.saved) bridge.saved(message.saved, message.ok);
+  else if (message.checked) bridge.saved(message.checked, message.changed ? 1 : 0);
 };
