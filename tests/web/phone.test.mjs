@@ -24,10 +24,13 @@ const tapKey = async (page, label) => {
 const box = (page, selector) =>
   page.$eval(selector, element => element.getBoundingClientRect().toJSON());
 
-test("at 390 × 844 the terminal's whole width is on the screen, the source under it", async () => {
+test("at 390 × 844 the terminal's whole width, when chosen, is on the screen, the source under it", async () => {
   const page = await phonePage('?program=clientdesk');
   await web.waitForText(page, 'Your choice:');
   await page.waitForSelector('#source-code .line');
+  if ((await page.$eval('#whole-width', button => button.getAttribute('aria-pressed'))) !== 'true')
+    await page.tap('#whole-width');
+  await page.waitForFunction(() => document.querySelector('#terminal').getBoundingClientRect().right <= innerWidth);
   const screen = await box(page, '#terminal .xterm-screen');
   assert.ok(screen.left >= 0 && screen.right <= phone.width,
     `the terminal spans ${screen.left} to ${screen.right}`);

@@ -114,7 +114,7 @@ async function start(name) {
   }
   if (current !== name || running()) return worker.terminate();
   if (!term) {
-    term = createTerminal(byId('terminal'));
+    term = createTerminal(byId('terminal'), document.querySelector('.console-side'));
     term.onTitleChange(title => (document.title = title || pageTitle));
     term.attachCustomKeyEventHandler(copyKey);
     term.onBell(bell);

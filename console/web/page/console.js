@@ -44,7 +44,7 @@ function fittingFont(cols, width) {
 // wider than that scrolls sideways, with the cursor, rather than shrinking
 // every line below a readable size; on a narrow screen the visitor chooses
 // between a readable size and the whole width (`wholeWidth`).
-export function createTerminal(element) {
+export function createTerminal(element, room = element.parentElement) {
   const term = new Terminal({
     cols: columns, rows, convertEol: true, cursorBlink: true, scrollback: 1000,
     fontFamily, fontSize: 16, theme: palette,
@@ -52,19 +52,19 @@ export function createTerminal(element) {
     windowOptions: { setWinSizeChars: true },
   });
   term.open(element);
-  const box = element.parentElement;
+  const box = element.parentElement;  // scrolls sideways what is wider than `room`
   const viewport = element.querySelector('.xterm-viewport');
+  const bar = () => element.querySelector('.scrollbar.vertical')?.offsetWidth ?? 0;
   let widest = 0;  // the widest line written since the last reset
   term.wholeWidth = false;
   term.narrow = false;
   term.onnarrow = () => {};
   const frame = () => {
     const style = getComputedStyle(element);
-    return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight) +
-      (viewport.offsetWidth - viewport.clientWidth);
+    return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight) + bar();
   };
   const fit = () => {
-    const width = box.clientWidth - frame() - 2;
+    const width = room.clientWidth - frame() - 2;
     if (width <= 0) return;
     const eighty = fittingFont(columns, width);
     const narrow = eighty < readableFont;
@@ -78,15 +78,13 @@ export function createTerminal(element) {
     // All its rows in the window's height, where that leaves them readable.
     const screen = element.querySelector('.xterm-screen');
     const lineRatio = screen?.offsetHeight > 0 ? screen.offsetHeight / term.rows / term.options.fontSize : 1.2;
-    const tall = Math.floor(((window.innerHeight - 28) / term.rows / lineRatio) * 4) / 4;
+    const tall = Math.floor(((window.innerHeight - 32) / term.rows / lineRatio) * 4) / 4;
     size = Math.min(size, Math.max(tall, Math.min(size, readableFont)));
     if (term.options.fontSize !== size) term.options.fontSize = size;
   };
-  // The scrollbar of the scrollback stands beside the columns.
-  const scrollbar = () => {
-    const wide = viewport.offsetWidth - viewport.clientWidth;
-    element.style.setProperty('--scrollbar', `${wide}px`);
-  };
+  // The scrollbar of the scrollback stands beside the columns, where room
+  // is kept for it from the start.
+  const scrollbar = () => element.style.setProperty('--scrollbar', `${bar()}px`);
   // Whole-window colours fill the terminal's frame too: the background of
   // the last cell of the screen, which a clear in the window's colours fills.
   const frameColour = () => {
@@ -136,9 +134,10 @@ export function createTerminal(element) {
   term.onResize(fit);
   // Whatever moves the layout (the source arriving beside the terminal, a
   // panel opening, the window turned) refits it once the layout has settled.
-  new ResizeObserver(() => fit()).observe(box);
+  new ResizeObserver(() => fit()).observe(room);
   window.addEventListener('resize', fit);
   term.fitToPage = fit;
+  scrollbar();
   // A new run: its text's width is measured again.
   term.restart = () => {
     widest = 0;
