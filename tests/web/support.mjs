@@ -92,12 +92,14 @@ export async function browser({ autoplay = true } = {}) {
   });
 }
 
-// A fresh page at `address` (relative to the site), listening to its sounds.
-export async function open(chromium, server, address = '') {
+// A fresh page at `address` (relative to the site), listening to its sounds;
+// `prepare(page)` runs before it is opened.
+export async function open(chromium, server, address = '', prepare = async () => {}) {
   const page = await chromium.newPage();
   page.errors = [];
   page.on('pageerror', error => page.errors.push(error.message));
   await page.evaluateOnNewDocument(listen);
+  await prepare(page);
   await page.goto(server.url + address);
   return page;
 }

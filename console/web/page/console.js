@@ -268,7 +268,9 @@ export async function fetchPacked(address) {
 }
 
 // A program's files, downloaded once a visit: its code, its WebAssembly and
-// the files it ships with (its .data, named in its code).
+// the files it ships with (its .data, named in its code). The shipped files
+// (the suite's sounds) are asked for only by `shipped()`, once the program's
+// first text is on its way, so that they never hold it up.
 const downloaded = new Map();
 export function download(name) {
   if (!downloaded.has(name)) {
@@ -277,14 +279,19 @@ export function download(name) {
         [fetchPacked(`programs/${name}.js`), fetchPacked(`programs/${name}.wasm`)]);
       const js = new TextDecoder().decode(code);
       const shipped = js.match(/REMOTE_PACKAGE_BASE="([^"]+)"/);
-      const data = shipped ? (await fetchPacked(`programs/${shipped[1]}`)).buffer : null;
-      return { js, wasm: wasm.buffer, data };
+      let data = null;
+      const fetchData = () => (data ??= fetchPacked(`programs/${shipped[1]}`).then(bytes => bytes.buffer));
+      return { js, wasm: wasm.buffer, shipped: shipped ? fetchData : null };
     })();
     files.catch(() => downloaded.delete(name));
     downloaded.set(name, files);
   }
   return downloaded.get(name);
 }
+
+// How long a program's start waits for its shipped files; where they take
+// longer (a slow network) it starts without them, and they follow.
+const shippedGrace = 150;
 
 // How long a program busy computing may keep Ctrl-C waiting before the page
 // ends it itself.
@@ -317,9 +324,15 @@ export class Run {
 
   async start(name) {
     try {
-      const [program, files] = await Promise.all([download(name), storage.all().catch(() => [])]);
+      const [{ js, wasm, shipped }, files] = await Promise.all([download(name), storage.all().catch(() => [])]);
       if (this.ended) return;
-      this.worker.postMessage({ start: { name, ...program, files } });
+      const coming = shipped?.();
+      coming?.catch(() => {});
+      const data = coming && await Promise.race([coming, new Promise(resolve => setTimeout(resolve, shippedGrace))]);
+      if (this.ended) return;
+      this.worker.postMessage({ start: { name, js, wasm, files, data: data ?? null, later: Boolean(coming && !data) } });
+      // Until they come, a sound the program asks for is not heard, as a missing file is not.
+      if (coming && !data) coming.then(bytes => this.ended || this.worker.postMessage({ shipped: bytes }), () => {});
     } catch (error) {
       this.end(`the program could not start: ${error.message ?? error}`);
     }

@@ -221,7 +221,16 @@ self.addEventListener('unhandledrejection', event => {
   if (event.reason?.name === 'ExitStatus') event.preventDefault();
 });
 
-async function start({ name, js, wasm, data, files }) {
+// The program's shipped files (its sounds) where they come after its start:
+// the files stand in their places, empty, from the start, and take their
+// bytes when these arrive (Emscripten's files own the bytes given them).
+let standIn = null;
+function shipped(bytes) {
+  if (standIn && standIn.byteLength === bytes.byteLength) new Uint8Array(standIn).set(new Uint8Array(bytes));
+  standIn = null;
+}
+
+async function start({ name, js, wasm, data, later, files }) {
   const address = URL.createObjectURL(new Blob([js], { type: 'text/javascript' }));
   const { default: createProgram } = await import(address);
   URL.revokeObjectURL(address);
@@ -236,7 +245,7 @@ async function start({ name, js, wasm, data, files }) {
         error => fail(`the program could not start: ${error}`));
       return {};
     },
-    getPreloadedPackage: () => data,
+    getPreloadedPackage: (file, size) => (later ? (standIn = new ArrayBuffer(size)) : data),
     locateFile: file => `programs/${file}`,
     preRun: [m => {
       bridge.module = m;
@@ -284,5 +293,6 @@ self.onmessage = ({ data: message }) => {
   else if (message.keys) bridge.type(message.keys);
   else if (message.interrupt) bridge.interrupt();
   else if (message.saved) bridge.saved(message.saved, message.ok);
+  else if (message.shipped) shipped(message.shipped);
   else if (message.checked) bridge.saved(message.checked, message.changed ? 1 : 0);
 };
