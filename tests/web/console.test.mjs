@@ -112,7 +112,9 @@ test('at a prompt an arrow key types nothing, Esc erases the line, Enter takes w
 test('until the page is typed into, the browser keeps the sound off and the page says so', async () => {
   const quiet = await web.browser({ autoplay: false });
   try {
-    const page = await web.open(quiet, served.server, '?program=handgame');
+    // Every look into the page counts as a gesture for the browser: the first
+    // comes once the program has started.
+    const page = await web.open(quiet, served.server, '?program=handgame', async () => {}, 'networkidle0');
     await web.waitForText(page, 'Vuvedete svoq izbor:');
     assert.equal(await page.$eval('#sound-hint', hint => hint.hidden), false);
     assert.equal(await page.evaluate(() => window.sounds.waves.length), 0);

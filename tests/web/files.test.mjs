@@ -146,6 +146,7 @@ test('two tabs of clientdesk: the later save keeps the earlier one and goes to c
   const context = await served.chromium.createBrowserContext();
   const [a, b] = [await context.newPage(), await context.newPage()];
   const two = '2\n1001 Ana Ilieva 500\n1002 Boris Petrov 700\n';
+  await a.bringToFront();
   await a.goto(served.server.url);
   await web.upload(a, { 'clients.txt': two });
   await a.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 1);

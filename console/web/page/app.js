@@ -144,6 +144,7 @@ async function start(name) {
       // The whole terminal in view where the window can show it (a phone
       // turned sideways), and the source once the first text is there.
       byId('screen').scrollIntoView({ block: 'nearest' });
+      sourceColours();
       showSource(name);
     },
     onend: line => ended(line),
@@ -187,6 +188,12 @@ function ended(line) {
     byId('restart').focus({ preventScroll: true });
   scrollTo({ top, behavior: 'instant' });
   byId('status').scrollIntoView({ block: 'nearest' });
+}
+
+// The source's colours come with the source, after the program's first text.
+function sourceColours() {
+  if (document.querySelector('link[href="highlight.css"]')) return;
+  document.head.append(Object.assign(document.createElement('link'), { rel: 'stylesheet', href: 'highlight.css' }));
 }
 
 // What an exit status other than 0 means, said beside it.
@@ -443,6 +450,7 @@ async function upload(file) {
 
 async function uploadChosen(event) {
   const input = event.target;
+  fileMessage('');
   const said = [];
   for (const file of [...input.files]) {
     try {
@@ -452,8 +460,8 @@ async function uploadChosen(event) {
     }
   }
   input.value = '';
+  await listFiles();
   fileMessage(said.join(' '));
-  listFiles();
   input.focus();
 }
 byId('upload').addEventListener('change', uploadChosen);
@@ -495,3 +503,5 @@ storage.persistent().then(kept => (byId('no-storage').hidden = kept));
 
 window.addEventListener('popstate', route);
 route();
+// The page answers from here on (its scripts come after its first paint).
+document.documentElement.dataset.ready = 'true';
