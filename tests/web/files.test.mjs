@@ -173,9 +173,15 @@ test('two tabs of clientdesk: the later save keeps the earlier one and goes to c
   await answer(b, 'Your choice:', '6\n');
   await answer(b, 'Press any key to continue . . .', 'x');
   await web.waitForStatus(b);
-  b.on('dialog', dialog => dialog.accept());
+  // The upload over the kept file asks first.
+  const asked = [];
+  b.on('dialog', dialog => {
+    asked.push(dialog.message());
+    dialog.accept();
+  });
   await web.upload(b, { 'clients.txt': '1\n5001 Vera Koleva 100\n' });
   await b.waitForFunction(() => document.getElementById('file-message').textContent === 'clients.txt is uploaded.');
+  assert.deepEqual(asked, ['Replace the clients.txt kept in this browser with the one uploaded?']);
   await a.bringToFront();
   await answer(a, 'Your choice:', '5\n');
   await web.waitForText(a, 'This register is kept as clients.txt.unsaved.');
