@@ -44,6 +44,9 @@ test("the key row sends each key's own bytes, and its Ctrl-C ends a program", as
   const page = await phonePage('?program=pulsemon');
   await web.waitForText(page, ' Choice:');
   assert.ok(await page.$eval('#key-row', row => row.checkVisibility()));
+  // The key row's hint stands where a keyboard's would.
+  assert.deepEqual(await page.evaluate(() => ['leave-hint', 'touch-hint'].map(id =>
+    document.getElementById(id).checkVisibility())), [false, true]);
   for (const label of ['Esc', 'Tab', '←', '↑', '↓', '→', '⌫']) await tapKey(page, label);
   // A tap leaves the focus, and the phone's keyboard, in the terminal.
   assert.ok(await page.evaluate(() => document.getElementById('terminal').contains(document.activeElement)));
@@ -81,5 +84,7 @@ test('a screen without touch has no key row', async () => {
   await page.goto(`${served.server.url}?program=pulsemon`);
   await web.waitForText(page, ' Choice:');
   assert.equal(await page.$eval('#key-row', row => row.checkVisibility()), false);
+  assert.deepEqual(await page.evaluate(() => ['leave-hint', 'touch-hint'].map(id =>
+    document.getElementById(id).checkVisibility())), [true, false]);
   await page.close();
 });
