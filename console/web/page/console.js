@@ -275,13 +275,14 @@ const downloaded = new Map();
 export function download(name) {
   if (!downloaded.has(name)) {
     const files = (async () => {
+      const began = performance.now();
       const [code, wasm] = await Promise.all(
         [fetchPacked(`programs/${name}.js`), fetchPacked(`programs/${name}.wasm`)]);
       const js = new TextDecoder().decode(code);
       const shipped = js.match(/REMOTE_PACKAGE_BASE="([^"]+)"/);
       let data = null;
       const fetchData = () => (data ??= fetchPacked(`programs/${shipped[1]}`).then(bytes => bytes.buffer));
-      return { js, wasm: wasm.buffer, shipped: shipped ? fetchData : null };
+      return { js, wasm: wasm.buffer, shipped: shipped ? fetchData : null, took: performance.now() - began };
     })();
     files.catch(() => downloaded.delete(name));
     downloaded.set(name, files);
@@ -289,9 +290,11 @@ export function download(name) {
   return downloaded.get(name);
 }
 
-// How long a program's start waits for its shipped files; where they take
-// longer (a slow network) it starts without them, and they follow.
+// How long a program's start waits for its shipped files where its own came
+// quickly; on a slow network, or where they take longer, it starts without
+// them, and they follow.
 const shippedGrace = 150;
+const quickDownload = 500;
 
 // How long a program busy computing may keep Ctrl-C waiting before the page
 // ends it itself.
@@ -324,11 +327,12 @@ export class Run {
 
   async start(name) {
     try {
-      const [{ js, wasm, shipped }, files] = await Promise.all([download(name), storage.all().catch(() => [])]);
+      const [{ js, wasm, shipped, took }, files] = await Promise.all([download(name), storage.all().catch(() => [])]);
       if (this.ended) return;
       const coming = shipped?.();
       coming?.catch(() => {});
-      const data = coming && await Promise.race([coming, new Promise(resolve => setTimeout(resolve, shippedGrace))]);
+      const grace = took < quickDownload ? shippedGrace : 0;
+      const data = coming && await Promise.race([coming, new Promise(resolve => setTimeout(resolve, grace))]);
       if (this.ended) return;
       this.worker.postMessage({ start: { name, js, wasm, files, data: data ?? null, later: Boolean(coming && !data) } });
       // Until they come, a sound the program asks for is not heard, as a missing file is not.
