@@ -125,6 +125,23 @@ bool fits_name(const std::string& word)
     return is_name(word) && console::character_count(word) <= name_chars;
 }
 
+// One record of the file, if the register can hold it whole.
+std::optional<client> read_client(std::istream& in)
+{
+    std::string account, fname, lname, ballance;
+    if (!read_field(in, account) || !read_field(in, fname) || !read_field(in, lname) ||
+        !read_field(in, ballance))
+        return std::nullopt;
+    auto a = whole_number(account), b = whole_number(ballance);
+    if (!a || !b || !fits_name(fname) || !fits_name(lname)) return std::nullopt;
+    client c{};
+    c.account = *a;
+    c.ballance = *b;
+    set_name(c.fname, fname);
+    set_name(c.lname, lname);
+    return c;
+}
+
 // The reason a save gives for itself, where it can tell one.
 std::string because(console::save_cause cause)
 {
@@ -284,32 +301,18 @@ void ClientData::store()
 // load says where the damage starts, and the next save keeps the file.
 void ClientData::load(std::ifstream& istr)
 {
-    int count = 0;
-    bool whole = true;
+    std::optional<int> count = 0;
     std::string word;
     // A byte-order mark, as a Windows editor writes one, is no damage.
-    if (istr >> console::skip_byte_order_mark >>
-        std::setw(static_cast<std::streamsize>(name_size)) >> word) {
-        auto counted = whole_number(word);
-        whole = counted.has_value();
-        count = counted.value_or(0);
-    }
+    if (istr >> console::skip_byte_order_mark >> std::setw(name_size) >> word)
+        count = whole_number(word);
+    bool whole = count.has_value();
     int loaded = 0;
-    for (; whole && loaded < count; ++loaded) {
-        std::string account, fname, lname, ballance;
-        whole = read_field(istr, account) && read_field(istr, fname) && read_field(istr, lname) &&
-                read_field(istr, ballance);
-        auto a = whole_number(account), b = whole_number(ballance);
-        if (!whole || !a || !b || !fits_name(fname) || !fits_name(lname)) {
-            whole = false;
-            break;
-        }
-        client c{};
-        c.account = *a;
-        c.ballance = *b;
-        set_name(c.fname, fname);
-        set_name(c.lname, lname);
-        push(first, last, c);
+    for (; whole && loaded < *count; ++loaded) {
+        auto c = read_client(istr);
+        whole = c.has_value();
+        if (!whole) break;
+        push(first, last, *c);
         ++number;
     }
     // What was not loaded must be nothing but white space.
@@ -342,6 +345,8 @@ constexpr std::string_view rule = "---------------------------------------------
 void start_up(ClientData& ob)
 {
     std::ifstream ff;
+    // Only a regular file is opened: a missing one, a FIFO or a folder shows
+    // a length of -1.
     ob.file.open(ff);
     ff.seekg(0, std::ios::end);
     std::streamoff end = ff.tellg();

@@ -310,38 +310,13 @@ TEST_F(ClientDesk, WhatAnInterruptedSaveLeftBehindDoesNotBlockTheNext)
               (std::vector<std::string>{"clients.txt", "clients.txt.new", "clients.txt.tmp"}));
 }
 
-// The file size limit stops a write part-way, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-        // The program itself must turn a write past the limit into an error.
-        old_handler_ = ::signal(SIGXFSZ, SIG_DFL);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = SIG_DFL;
-};
-
 TEST_F(ClientDesk, ASaveCutShortPartWayKeepsTheOldFileWhole)
 {
     if (suite::windows_build()) GTEST_SKIP() << "Windows has no file-size limit";
     write_clients(three_clients);  // 66 bytes
     suite::Transcript t;
     {
-        FileSizeLimit limit(80);
+        suite::FileSizeLimit limit(80);
         t = suite::run_in(dir.path(), "clientdesk",
                           "1\n2000\nDimo Dimov\n10\n1\n2001\nElena Stoeva\n20\n5\n6\n");
     }
@@ -461,6 +436,20 @@ TEST_F(ClientDesk, ADamagedFileGivesTheWholeRecordsBeforeTheFirstBadOne)
         {"2\n1001 Ana Ilieva 500.5\n1002 Boris Petrov -20\n", {}, 1},
         {"2\n+1001 Ana Ilieva 500\n1002 Boris Petrov +-20\n", {"1001 Ana Ilieva 500"}, 2},
         {"1.5\n1001 Ana Ilieva 500\n", {}, 1},
+        // A byte-order mark before the count, as a Windows editor writes
+        // it, is no damage; a part of one is.
+        {"\xEF\xBB\xBF"
+         "2\n1001 Ana Ilieva 500\n1002 Boris Petrov -20\n",
+         {"1001 Ana Ilieva 500", "1002 Boris Petrov -20"},
+         0},
+        {"\xEF\xBB"
+         "1\n1001 Ana Ilieva 500\n",
+         {},
+         1},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1\n1001 Ana Ilieva 500\n",
+         {},
+         1},
         // A word longer than any field is never read into memory whole.
         {"1\n1001 Ana Ilieva " + std::string(5000, '7') + "\n", {}, 1},
     };
@@ -660,7 +649,7 @@ TEST_F(ClientDesk, ADamagedFileIsKeptWholeOnAFullDiskAndLaterSavesSucceed)
     write_clients(contents);
     suite::Transcript t;
     {
-        FileSizeLimit limit(100);
+        suite::FileSizeLimit limit(100);
         t = suite::run_in(dir.path(), "clientdesk", "5\n6\n");
     }
     EXPECT_TRUE(suite::whole_run(t, start(contents, 1) + damaged(2) + menu +
@@ -789,7 +778,7 @@ TEST_F(ClientDesk, TheSecondOfTwoProgramsToSaveKeepsItsRegisterBesideTheFile)
 
 // A folder that takes no new file, with a file that can be written: the file
 // is written in place; where that write is cut short, the save says so
-// instead of claiming the old file is left as it was.
+// instead of claiming the old file is left as it was, and so does the next.
 TEST_F(ClientDesk, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
 {
     if (suite::windows_build()) GTEST_SKIP() << "wine runs as one user only";
@@ -819,16 +808,125 @@ TEST_F(ClientDesk, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
                                         fs::perms::others_read | fs::perms::others_exec);
         suite::Transcript t;
         {
-            FileSizeLimit limit(c.file_size_limit);
-            t = suite::run("clientdesk", "3\n1001\n5\n6\n", options);
+            suite::FileSizeLimit limit(c.file_size_limit);
+            t = suite::run("clientdesk", "3\n1001\n5\n5\n6\n", options);
         }
         fs::permissions(own.path(), fs::perms::all);
+        // The second save meets the file as the first left it, no other's.
         EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu +
                                             delete_screen("Boris\nVera\n", true, 1001) + menu +
-                                            c.shown + menu + pause));
+                                            c.shown + menu + c.shown + menu + pause));
         EXPECT_EQ(suite::read_file(own / "clients.txt"), c.left);
         EXPECT_EQ(suite::entries(own.path()), std::vector<std::string>{"clients.txt"});
     }
+}
+
+// ---- Saves beside other users and programs ---------------------------------
+
+std::string not_saved_because(const std::string& cause)
+{
+    return cls + " File is not saved: clients.txt could not be written (" + cause +
+           "), it is left as it was.\n";
+}
+
+TEST_F(ClientDesk, AFullDiskIsNamedAndTheFileLeftAsItWas)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "the disk is a tmpfs";
+    suite::SmallDisk disk(256 * 1024);
+    if (auto why = disk.unavailable()) GTEST_SKIP() << *why;
+    suite::write_file(disk / "clients.txt", three_clients);
+    disk.fill("filler");
+    auto t = suite::run_in(disk.path(), "clientdesk", "1\n2000\nDimo Dimov\n10\n5\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu + add_screen + menu +
+                                        not_saved_because("no space left on the device") + menu +
+                                        pause));
+    EXPECT_EQ(suite::read_file(disk / "clients.txt"), three_clients);
+    EXPECT_EQ(suite::entries(disk.path()), (std::vector<std::string>{"clients.txt", "filler"}));
+}
+
+// A register the program may write but not read shows as no file; its
+// clients were never loaded, so no save replaces it, and none leaves a file.
+TEST_F(ClientDesk, ARegisterThatCannotBeReadIsNeverReplaced)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "wine runs as one user only";
+    suite::Options options;
+    if (auto why = suite::without_privileges(options)) GTEST_SKIP() << *why;
+    fs::permissions(dir.path(), fs::perms::all);
+    write_clients(three_clients);
+    if (options.user) {
+        ASSERT_EQ(::chown(clients().c_str(), *options.user, -1), 0);
+    }
+    fs::permissions(clients(), fs::perms::owner_write);
+    options.directory = dir.path();
+    auto t = suite::run("clientdesk", "1\n2000\nDimo Dimov\n10\n5\n5\n5\n6\n", options);
+    const std::string refused =
+        not_saved_because("it could not be read, so what it holds would be lost");
+    EXPECT_TRUE(suite::whole_run(t, no_file_start + menu + add_screen + menu + refused + menu +
+                                        refused + menu + refused + menu + pause));
+    EXPECT_EQ(suite::read_file(clients()), three_clients);
+    EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
+}
+
+// clients.txt as a link to the register elsewhere: that file is read and
+// saved, in its own folder, and the link stays.
+TEST_F(ClientDesk, ALinkNamedClientsTxtHasItsTargetSaved)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "symbolic links need rights on Windows";
+    fs::create_directory(dir / "bank");
+    suite::write_file(dir / "bank/register.txt", three_clients);
+    fs::create_symlink("bank/register.txt", clients());
+    auto t = suite::run_in(dir.path(), "clientdesk", "3\n1001\n5\n6\n");
+    EXPECT_TRUE(suite::whole_run(t, start(three_clients, 3) + menu +
+                                        delete_screen("Boris\nVera\n", true, 1001) + menu +
+                                        saved(2) + menu + pause));
+    EXPECT_TRUE(fs::is_symlink(clients()));
+    EXPECT_EQ(suite::read_file(dir / "bank/register.txt"),
+              file_of({"1002 Boris Petrov -20", "1003 Vera Koleva 7300"}));
+    EXPECT_EQ(suite::entries(dir / "bank"), std::vector<std::string>{"register.txt"});
+}
+
+// Another program holds clients.txt and never lets go: the desk says what it
+// waits for, starts after a few seconds, and its save is not made.
+TEST_F(ClientDesk, AnotherProgramsHoldIsWaitedForAFewSecondsAndSaidSo)
+{
+    if (suite::windows_build()) GTEST_SKIP() << "the test holds the file with a POSIX lock";
+    write_clients(three_clients);
+    int fd = ::open(clients().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    suite::Options options;
+    options.timeout = std::chrono::seconds(40);
+    auto t = suite::run_in(dir.path(), "clientdesk", "5\n6\n", options);
+    ::close(fd);
+    const std::string waiting =
+        " Waiting up to 5 seconds for another program to let go of clients.txt.\n";
+    EXPECT_TRUE(suite::whole_run(
+        t, waiting + start(three_clients, 3) + menu + cls + waiting +
+               not_saved_because("another program holds it").substr(cls.size()) + menu + pause));
+    EXPECT_EQ(suite::read_file(clients()), three_clients);
+}
+
+// A kept register of another run is never replaced: this one takes the next
+// free name and says which.
+TEST_F(ClientDesk, AKeptRegisterOfAnotherRunIsNeverReplaced)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    write_clients(three_clients);
+    suite::write_file(dir / "clients.txt.unsaved", "another run's register\n");
+    suite::PtySession late(suite::terminal_program("clientdesk"), {}, {}, dir.path());
+    ASSERT_TRUE(late.wait_for("Your choice: "));
+    auto first = suite::run_in(dir.path(), "clientdesk", "3\n1003\n5\n6\n");
+    ASSERT_TRUE(suite::finished(first));
+    late.send("5\n");
+    ASSERT_TRUE(late.wait_for("This register is kept as clients.txt.unsaved.2.")) << late.output();
+    late.send("6\n");
+    ASSERT_TRUE(late.wait_for("Press any key"));
+    late.send("x");
+    EXPECT_EQ(late.wait_exit(), 0);
+    EXPECT_EQ(suite::read_file(dir / "clients.txt.unsaved"), "another run's register\n");
+    EXPECT_EQ(suite::read_file(dir / "clients.txt.unsaved.2"), three_clients);
+    EXPECT_EQ(suite::read_file(clients()),
+              file_of({"1001 Ana Ilieva 500", "1002 Boris Petrov -20"}));
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <utility>
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -74,15 +77,17 @@ handle hold_named(const fs::path& file, fault& why)
 {
     const auto start = std::chrono::steady_clock::now();
     bool said = false;
-    for (;;) {
+    for (int replaced = 0;;) {
         handle live = file_system::hold(file, why);
-        if (live.is_open() && file_system::names(live, file)) return live;
-        auto waited = std::chrono::steady_clock::now() - start;
-        if (!live.is_open() && why != fault::busy) return {};
-        if (waited >= patience) {
-            why = fault::busy;
+        if (live.is_open()) {
+            if (file_system::names(live, file)) return live;
+            // Replaced between the open and the hold: held again, as named now.
+            if (++replaced < 100) continue;
+            why = fault::other;
             return {};
         }
+        auto waited = std::chrono::steady_clock::now() - start;
+        if (why != fault::busy || waited >= patience) return {};
         if (!said && waited >= unnoticed) {
             std::cout << " Waiting up to "
                       << std::chrono::duration_cast<std::chrono::seconds>(patience).count()
@@ -119,7 +124,8 @@ std::optional<temporary> create_temporary(const fs::path& file, fs::perms mode, 
     for (int tries = 0; tries < 100; ++tries) {
         fs::path name = file.string() + "." + std::to_string(random() % 1000000000u) + ".tmp";
         handle made = file_system::create(name, mode, why);
-        if (!made.is_open() && why != fault::exists) return std::nullopt;
+        // Busy: another save took the file just made for one left behind.
+        if (!made.is_open() && why != fault::exists && why != fault::busy) return std::nullopt;
         // Another save may take a file it cannot hold for one left behind.
         if (made.is_open() && file_system::names(made, name))
             return temporary{name, std::move(made)};
@@ -167,7 +173,7 @@ std::optional<fs::path> keep_aside(const fs::path& file, const handle& live, con
     auto copy = create_temporary(file, file_system::permissions(live), why);
     if (!in || !copy) return std::nullopt;
     why = file_system::write_whole(copy->file, bytes);
-    for (int n = first; why == fault::none; ++n) {
+    for (int n = first; why == fault::none || why == fault::exists; ++n) {
         why = file_system::move_new(copy->name, numbered(base, n));
         if (why == fault::none) return numbered(base, n);
         if (why != fault::exists) break;
@@ -214,11 +220,15 @@ save_outcome keep_unsaved(std::string& unsaved, std::optional<file_state>& unsav
     auto fresh = create_temporary(file, mode, why);
     if (!fresh) return failed(why);
     why = file_system::write_whole(fresh->file, content);
-    auto written = file_system::state(fresh->file);
+    const auto written = file_system::state(fresh->file);
     if (why == fault::none && !unsaved.empty() && unsaved_state &&
-        file_system::state(fs::path(unsaved)) == unsaved_state && !fs::is_symlink(unsaved)) {
+        file_system::names(unsaved_state, unsaved) &&
+        file_system::state(fs::path(unsaved)) == unsaved_state &&
+        file_system::names(written, fresh->name)) {
         handle none;
         if (file_system::replace(none, fresh->name, unsaved) == fault::none) {
+            if (!file_system::names(written, unsaved))
+                return {save_result::not_written, save_cause::interfered, "", ""};
             unsaved_state = written;
             outcome.kept_as = unsaved;
             file_system::sync_to_disk(folder_of(file));
@@ -226,9 +236,9 @@ save_outcome keep_unsaved(std::string& unsaved, std::optional<file_state>& unsav
         }
     }
     const fs::path base = file.string() + ".unsaved";
-    for (int n = 1; why == fault::none; ++n) {
+    for (int n = 1; why == fault::none || why == fault::exists; ++n) {
         why = file_system::move_new(fresh->name, numbered(base, n));
-        if (why == fault::none && !file_system::names(fresh->file, numbered(base, n)))
+        if (why == fault::none && !file_system::names(written, numbered(base, n)))
             return {save_result::not_written, save_cause::interfered, "", ""};
         if (why == fault::none) {
             unsaved = numbered(base, n).string();
@@ -252,13 +262,17 @@ bool open_regular_file(std::ifstream& stream, const std::filesystem::path& file)
     return stream.is_open();
 }
 
+// Three bytes that are not the whole mark are the text's own: read back.
 std::istream& skip_byte_order_mark(std::istream& stream)
 {
     constexpr std::string_view mark = "\xEF\xBB\xBF";
-    for (char byte : mark) {
-        if (stream.peek() != static_cast<unsigned char>(byte)) break;
-        stream.get();
-    }
+    if (stream.peek() != static_cast<unsigned char>(mark[0])) return stream;
+    const auto start = stream.tellg();
+    char read[3] = {};
+    stream.read(read, sizeof read);
+    if (stream.gcount() == 3 && std::string_view(read, 3) == mark) return stream;
+    stream.clear();
+    stream.seekg(start);
     return stream;
 }
 
@@ -279,12 +293,13 @@ data_file::data_file(std::filesystem::path name) : name_(std::move(name)) {}
 
 bool data_file::open(std::ifstream& stream)
 {
-    const fs::path file = target_of(name_);
+    const fs::path file = target_ = target_of(name_);
     fault why;
     // A save running in another program ends before the file is read; one
     // that never lets go is not waited for.
     handle live = hold_named(file, why);
     known_ = live.is_open() ? file_system::state(live) : file_system::state(file);
+    file_system::remember(file, known_);
     bool opened = open_regular_file(stream, file);
     std::error_code error;
     unreadable_ = !opened && fs::is_regular_file(file, error);
@@ -293,7 +308,7 @@ bool data_file::open(std::ifstream& stream)
 
 std::string data_file::keep_damaged()
 {
-    const fs::path base = target_of(name_).string() + ".damaged";
+    const fs::path base = (target_.empty() ? target_of(name_) : target_).string() + ".damaged";
     int n = 1;
     while (!is_free(numbered(base, n))) ++n;
     damaged_ = numbered(base, n).string();
@@ -306,7 +321,16 @@ std::string data_file::keep_damaged()
 // it was read is never replaced.
 save_outcome data_file::save(std::string_view content)
 {
-    const fs::path file = target_of(name_);
+    if (target_.empty()) target_ = target_of(name_);
+    const fs::path file = target_;
+    // A name that stands for another file than the one read (a link put in
+    // its place since) is no longer this file's: the content stays beside it.
+    if (target_of(name_) != target_) {
+        save_outcome kept = keep_unsaved(unsaved_, unsaved_state_, file, content,
+                                         fs::perms::owner_read | fs::perms::owner_write);
+        kept.result = save_result::changed;
+        return kept;
+    }
     std::error_code error;
     const auto type = fs::symlink_status(file, error).type();
     if (type != fs::file_type::not_found && type != fs::file_type::regular)
@@ -326,7 +350,9 @@ save_outcome data_file::save(std::string_view content)
     }
     const fs::perms mode = live.is_open() ? file_system::permissions(live)
                                           : fs::perms::owner_read | fs::perms::owner_write;
-    if (file_system::state(live) != known_ || file_system::changed_elsewhere(file, known_)) {
+    // A file removed since it was read holds nothing to lose: it is made anew.
+    const auto now = file_system::state(live);
+    if ((now && now != known_) || file_system::changed_elsewhere(file)) {
         save_outcome kept = keep_unsaved(unsaved_, unsaved_state_, file, content, mode);
         kept.result = save_result::changed;
         return kept;
@@ -346,14 +372,12 @@ save_outcome data_file::save(std::string_view content)
         if (!in_place.is_open()) return failed(why);
         if (!keep_damaged_file(damaged_, file, live, outcome)) return outcome;
         why = file_system::write_whole(in_place, content);
-        if (why != fault::none) {
-            outcome.result = save_result::cut_short;
-            outcome.cause = cause_of(why);
-            return outcome;
-        }
+        // Written part-way, the file is still this program's own to save.
         known_ = file_system::state(live);
         file_system::sync_to_disk(folder_of(file));
-        outcome.result = save_result::saved;
+        file_system::remember(file, known_);
+        outcome.result = why == fault::none ? save_result::saved : save_result::cut_short;
+        outcome.cause = cause_of(why);
         return outcome;
     }
 
@@ -379,7 +403,7 @@ save_outcome data_file::save(std::string_view content)
             not_replaced.damaged_kept_as = outcome.damaged_kept_as;
             return not_replaced;
         }
-        interfered = !file_system::names(fresh->file, file);
+        interfered = !file_system::names(written, file);
     }
     if (interfered) {
         save_outcome kept = keep_unsaved(unsaved_, unsaved_state_, file, content, mode);
@@ -390,6 +414,7 @@ save_outcome data_file::save(std::string_view content)
     }
     known_ = written;
     file_system::sync_to_disk(folder_of(file));
+    file_system::remember(file, known_);
     outcome.result = save_result::saved;
     return outcome;
 }

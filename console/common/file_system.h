@@ -56,6 +56,9 @@ std::optional<file_state> state(const std::filesystem::path& file);
 // Whether `name` names the file held itself, not a link to it nor another
 // file put in its place.
 bool names(const handle& file, const std::filesystem::path& name);
+// The same for a file that stood as `file`: in the browser a file open is
+// known by the name it was opened by, which a rename takes away.
+bool names(const std::optional<file_state>& file, const std::filesystem::path& name);
 
 // Creates `file`, which must not exist yet (not even as a link), with the
 // permissions `mode` from its first byte, open to write and held.
@@ -89,8 +92,13 @@ fault move_new(const std::filesystem::path& from, const std::filesystem::path& t
 // Flushes a file, or a folder's list of names, to the disk.
 bool sync_to_disk(const std::filesystem::path& path);
 
-// Whether the file has been saved elsewhere since it stood as `known`, by a
-// means the file's own state cannot show (another tab of the page).
-bool changed_elsewhere(const std::filesystem::path& file, const std::optional<file_state>& known);
+// The file as this program has just read or saved it (`now`: nothing where
+// there is no such file), for changed_elsewhere() to compare with.
+void remember(const std::filesystem::path& file, const std::optional<file_state>& now);
+
+// Whether the file has been saved elsewhere since this program last read or
+// saved it, by a means the file's own state cannot show (another tab of the
+// page, which saves into the same storage but not into this file system).
+bool changed_elsewhere(const std::filesystem::path& file);
 
 }  // namespace console::file_system

@@ -79,9 +79,10 @@ handle& handle::operator=(handle&& other) noexcept
 }
 
 // Non-blocking open: a FIFO in the file's place must not wait for a writer.
+// A link is not followed: what a save holds is a file of its own folder.
 handle hold(const std::filesystem::path& file, fault& why)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         why = fault_of(errno);
         return {};
@@ -103,13 +104,17 @@ std::optional<file_state> state(const std::filesystem::path& file)
     return state_of(s);
 }
 
-bool names(const handle& file, const std::filesystem::path& name)
+bool names(const std::optional<file_state>& file, const std::filesystem::path& name)
 {
     struct stat s {};
-    auto mine = state(file);
-    if (!mine || ::lstat(name.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
+    if (!file || ::lstat(name.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
     file_state there = state_of(s);
-    return there.device == mine->device && there.file == mine->file;
+    return there.device == file->device && there.file == file->file;
+}
+
+bool names(const handle& file, const std::filesystem::path& name)
+{
+    return names(state(file), name);
 }
 
 // The mode given to open passes through the umask; the file then takes the

@@ -28,9 +28,8 @@ bool sync_to_disk(const std::filesystem::path& path)
 }
 
 // The file's own state tells every other save on this system.
-bool changed_elsewhere(const std::filesystem::path&, const std::optional<file_state>&)
-{
-    return false;
-}
+void remember(const std::filesystem::path&, const std::optional<file_state>&) {}
+
+bool changed_elsewhere(const std::filesystem::path&) { return false; }
 
 }  // namespace console::file_system

@@ -30,9 +30,12 @@ bool sync_to_disk(const std::filesystem::path& path)
 
 // Another tab of the page saves into the same storage, not into this
 // program's file system: only the storage can tell that the file was saved
-// there, or uploaded, since this program read it or last saved it. The
-// page keeps what each file was when the program read it.
-bool changed_elsewhere(const std::filesystem::path& file, const std::optional<file_state>&)
+// there, or uploaded, since this program read it or last saved it. The page
+// keeps the storage's version of each file as the program was given it or
+// last saved it (page/worker.js), so there is nothing more to remember here.
+void remember(const std::filesystem::path&, const std::optional<file_state>&) {}
+
+bool changed_elsewhere(const std::filesystem::path& file)
 {
     return page_changed_elsewhere(file.c_str()) != 0;
 }

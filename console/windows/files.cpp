@@ -132,10 +132,14 @@ std::optional<file_state> state(const std::filesystem::path& file)
     return state_of(*info);
 }
 
-// The name itself is opened, not what a link under it points to.
 bool names(const handle& file, const std::filesystem::path& name)
 {
-    auto mine = state(file);
+    return names(state(file), name);
+}
+
+// The name itself is opened, not what a link under it points to.
+bool names(const std::optional<file_state>& mine, const std::filesystem::path& name)
+{
     HANDLE there = CreateFileW(name.c_str(), 0, share_all, nullptr, OPEN_EXISTING,
                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (!mine || there == INVALID_HANDLE_VALUE) {
@@ -224,9 +228,8 @@ fault move_new(const std::filesystem::path& from, const std::filesystem::path& t
 }
 
 // The file's own state tells every other save on this system.
-bool changed_elsewhere(const std::filesystem::path&, const std::optional<file_state>&)
-{
-    return false;
-}
+void remember(const std::filesystem::path&, const std::optional<file_state>&) {}
+
+bool changed_elsewhere(const std::filesystem::path&) { return false; }
 
 }  // namespace console::file_system

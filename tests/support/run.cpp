@@ -122,18 +122,21 @@ std::vector<std::string> command_for(const std::filesystem::path& executable)
 struct Identity {
     uid_t user;
     gid_t group;
+    std::vector<gid_t> others;
 };
 
-Identity identity_of(unsigned user)
+Identity identity_of(unsigned user, const std::vector<unsigned>& others = {})
 {
     const passwd* entry = ::getpwuid(user);
-    return {user, entry ? entry->pw_gid : static_cast<gid_t>(user)};
+    return {user, entry ? entry->pw_gid : static_cast<gid_t>(user),
+            std::vector<gid_t>(others.begin(), others.end())};
 }
 
 // In the child: the superuser's rights and groups given up for the user's.
 bool become(const Identity& who)
 {
-    return ::setgroups(0, nullptr) == 0 && ::setgid(who.group) == 0 && ::setuid(who.user) == 0;
+    return ::setgroups(who.others.size(), who.others.data()) == 0 && ::setgid(who.group) == 0 &&
+           ::setuid(who.user) == 0;
 }
 
 }  // namespace
@@ -180,7 +183,7 @@ Transcript run_once(const std::filesystem::path& executable, std::string_view in
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::optional<Identity> who;
-    if (options.user) who = identity_of(*options.user);
+    if (options.user) who = identity_of(*options.user, options.groups);
 
     Pipe in, out, err;
     pid_t pid = ::fork();

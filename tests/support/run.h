@@ -52,6 +52,9 @@ struct Options {
     // Run as this user, with its own group and no other (a test running as
     // root gives up its rights): see without_privileges().
     std::optional<unsigned> user;
+    // With `user`: these groups besides the user's own, as a member of a
+    // group that shares a folder has them.
+    std::vector<unsigned> groups;
     // Standard output goes to this file (a device, say) instead of the
     // transcript, which then holds nothing.
     std::filesystem::path stdout_to;

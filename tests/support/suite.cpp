@@ -1,8 +1,16 @@
 #include "support/suite.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 #include <sstream>
@@ -154,6 +162,51 @@ std::optional<std::string> decimal_point(const std::string& locale_name)
     if (!t.errors.empty()) failure << "standard error:\n" << t.errors << "\n";
     if (!same) failure << same.message();
     return failure;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes)
+{
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    old_current_ = old.rlim_cur;
+    old_maximum_ = old.rlim_max;
+    rlimit limited = old;
+    limited.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    old_handler_ = ::signal(SIGXFSZ, SIG_DFL);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit old{static_cast<rlim_t>(old_current_), static_cast<rlim_t>(old_maximum_)};
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, old_handler_);
+}
+
+SmallDisk::SmallDisk(std::size_t bytes)
+{
+    if (::geteuid() != 0) {
+        why_ = "only the superuser can mount a small disk";
+        return;
+    }
+    std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options.c_str()) != 0)
+        why_ = std::string("a tmpfs cannot be mounted here: ") + std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (!why_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+}
+
+void SmallDisk::fill(std::string_view name) const
+{
+    int fd = ::open((dir_ / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const std::string block(4096, 'x');
+    for (std::size_t size = block.size(); size > 0;)
+        if (::write(fd, block.data(), size) <= 0) size /= 2;
+    ::close(fd);
 }
 
 }  // namespace suite

@@ -76,4 +76,40 @@ std::optional<std::string> decimal_point(const std::string& locale_name);
 ::testing::AssertionResult whole_run(const Transcript& t, const std::string& expected,
                                      int status = 0);
 
+// While it lasts, the programs started get a file-size limit of `bytes`,
+// and the signal a write past it raises is left at its default: the program
+// itself must turn such a write into an error.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long old_current_ = 0, old_maximum_ = 0;
+    void (*old_handler_)(int) = nullptr;
+};
+
+// A small file system of its own, `bytes` large (a tmpfs), on a fresh folder
+// for as long as the object lasts: a disk a test can fill. Only the
+// superuser can mount one; unavailable() says why there is none.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::size_t bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    std::optional<std::string> unavailable() const { return why_; }
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path operator/(std::string_view name) const { return dir_ / name; }
+    // Writes `name` until no byte more fits on the disk.
+    void fill(std::string_view name) const;
+
+private:
+    TempDir dir_;
+    std::optional<std::string> why_;
+};
+
 }  // namespace suite

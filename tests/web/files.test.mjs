@@ -365,14 +365,16 @@ test('the page knows every file a program of its list names', async () => {
   const page = await freshPage('');
   const programs = (await web.listed(page)).map(item => item.name);
   assert.equal(programs.length, 28);
-  // A file's name in a program's source: "clients.txt", "clients.txt.damaged".
+  // A file's name in a program's source: "clients.txt". A file saved through
+  // console::data_file may be kept beside it, as "clients.txt.damaged" or
+  // "clients.txt.unsaved".
   const named = {};
   for (const program of programs) {
     const source = readFileSync(path.join(process.env.SUITE_SOURCE, program, `${program}.cpp`), 'utf8');
     const files = new Set([...source.matchAll(/"([A-Za-z0-9_]+\.txt(?:\.[a-z]+)?)"/g)].map(match => match[1]));
     // A file saved through the console library's data_file has its damaged
     // and unsaved copies beside it.
-    if (/console::data_file/.test(source))
+    if (source.includes('console::data_file'))
       for (const file of [...files]) files.add(`${file}.damaged`).add(`${file}.unsaved`);
     if (files.size) named[program] = [...files].sort();
   }

@@ -74,7 +74,8 @@ struct file_state {
 // A file a program reads once and then saves whole, as often as asked. A
 // save writes a new file beside the old one and renames it into place; it
 // never writes through a name another user could have turned into a link,
-// keeps the old file's owner, group and permissions, never replaces a file
+// keeps the old file's owner, group and permissions (where it may not give
+// them to a new file, it writes the old one in place), never replaces a file
 // another program saved since this one read it (nor a backup it did not
 // write itself), and waits a few seconds at most for another program's hold.
 // A symbolic link under the file's name is followed: the file it names is
@@ -96,6 +97,7 @@ public:
 
 private:
     std::filesystem::path name_;
+    std::filesystem::path target_;     // the file the name stood for when read
     bool unreadable_ = false;          // a file was there that could not be read
     std::optional<file_state> known_;  // the file as read or last saved
     std::string damaged_;              // where a damaged file is to be kept
