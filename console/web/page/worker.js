@@ -258,15 +258,6 @@ async function start({ name, js, wasm, data, later, files }) {
         bridge.flush();
         return n;
       };
-      // Emscripten's fstat finds an open file by the name it was opened
-      // under: a file renamed while open answers under its new name.
-      const rename = m.FS.rename;
-      m.FS.rename = (from, to) => {
-        const before = m.FS.lookupPath(from).path;
-        rename(from, to);
-        const after = m.FS.lookupPath(to).path;
-        for (const stream of m.FS.streams) if (stream?.path === before) stream.path = after;
-      };
       bridge.receive(files);
       m.FS.chdir(folder);
     }],
