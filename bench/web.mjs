@@ -173,7 +173,7 @@ for (const name of names) {
   const [served, gzip, brotli] = sizes(files.map(file => path.join(programs, file)));
   console.log(`${name.padEnd(12)} ${files.map(f => path.extname(f)).join(' ').padEnd(16)} ${kb(served)} ${kb(gzip)} ${kb(brotli)}`);
 }
-const page = ['index.html', 'app.js', 'console.js', 'storage.js', 'worker.js', 'style.css', 'xterm.js', 'xterm.css']
+const page = ['index.html', 'page.js', 'worker.js', 'style.css', 'xterm.js', 'xterm.css']
   .filter(file => existsSync(path.join(process.env.SUITE_SITE, file)));
 const [served, gzip, brotli] = sizes(page.map(file => path.join(process.env.SUITE_SITE, file)));
 console.log(`${'the page'.padEnd(12)} ${'(shared)'.padEnd(16)} ${kb(served)} ${kb(gzip)} ${kb(brotli)}`);
