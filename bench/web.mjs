@@ -31,6 +31,9 @@ const { values } = parseArgs({
     build: { type: 'string', default: 'build-web' },
     native: { type: 'string', default: 'build' },
     runs: { type: 'string', default: '1' },
+    // The programs whose first text is timed, each the median of three visits.
+    first: { type: 'string', default: 'tallyscan,pulsemon,loandesk,handgame,fxconvert' },
+    'first-only': { type: 'boolean', default: false },
   },
 });
 const build = path.resolve(values.build);
@@ -117,38 +120,43 @@ async function stable40(chromium, server) {
 const server = await web.serve();
 const chromium = await web.browser();
 try {
-  console.log('first text on Slow 4G, cold cache (goal: at most 3000 ms)');
-  for (const name of ['tallyscan', 'pulsemon']) {
-    for (let run = 1; run <= runs; ++run) {
-      const { ms, bytes } = await firstText(chromium, server, name);
-      console.log(`  ${name.padEnd(10)} run ${run}: ${ms.toFixed(0)} ms, ${(bytes / 1024).toFixed(1)} KB transferred`);
+  console.log('first text on Slow 4G, cold cache, median of three (goal: at most 3000 ms)');
+  for (const name of values.first.split(',')) {
+    const visits = [];
+    for (let run = 1; run <= Math.max(runs, 3); ++run) visits.push(await firstText(chromium, server, name));
+    visits.sort((a, b) => a.ms - b.ms);
+    const { ms, bytes } = visits[Math.floor(visits.length / 2)];
+    console.log(`  ${name.padEnd(10)} ${ms.toFixed(0)} ms (${visits.map(v => v.ms.toFixed(0)).join(', ')}), ` +
+      `${(bytes / 1024).toFixed(1)} KB transferred`);
+  }
+  if (!values['first-only']) {
+    const n = 100000000;
+    const tallyscan = path.join(path.resolve(values.native), 'trace', 'tallyscan');
+    const onPage = (await least(runs, () => pageCount(chromium, server, n))) -
+      (await least(runs, () => pageCount(chromium, server, 0)));
+    if (existsSync(tallyscan)) {
+      const native = (await least(Math.max(runs, 3), () => nativeCount(tallyscan, n))) -
+        (await least(Math.max(runs, 3), () => nativeCount(tallyscan, 0)));
+      console.log(`\ntallyscan's count for N = ${n}: page ${onPage.toFixed(0)} ms, terminal build ` +
+        `${native.toFixed(0)} ms: ratio ${(onPage / native).toFixed(2)} (goal: at most 2)`);
+    } else {
+      console.log(`\ntallyscan's count for N = ${n}: page ${onPage.toFixed(0)} ms ` +
+        `(no ${tallyscan} to compare with)`);
     }
-  }
 
-  const n = 100000000;
-  const tallyscan = path.join(path.resolve(values.native), 'trace', 'tallyscan');
-  const onPage = (await least(runs, () => pageCount(chromium, server, n))) -
-    (await least(runs, () => pageCount(chromium, server, 0)));
-  if (existsSync(tallyscan)) {
-    const native = (await least(Math.max(runs, 3), () => nativeCount(tallyscan, n))) -
-      (await least(Math.max(runs, 3), () => nativeCount(tallyscan, 0)));
-    console.log(`\ntallyscan's count for N = ${n}: page ${onPage.toFixed(0)} ms, terminal build ` +
-      `${native.toFixed(0)} ms: ratio ${(onPage / native).toFixed(2)} (goal: at most 2)`);
-  } else {
-    console.log(`\ntallyscan's count for N = ${n}: page ${onPage.toFixed(0)} ms ` +
-      `(no ${tallyscan} to compare with)`);
-  }
-
-  const asked = 27000;
-  console.log(`\npulsemon stable40: asked ${asked} ms (goal: ratio at most 1.02)`);
-  for (let run = 1; run <= runs; ++run) {
-    const { ms, tones } = await stable40(chromium, server);
-    console.log(`  run ${run}: ${ms.toFixed(1)} ms, ratio ${(ms / asked).toFixed(4)}, ${tones} tones`);
+    const asked = 27000;
+    console.log(`\npulsemon stable40: asked ${asked} ms (goal: ratio at most 1.02)`);
+    for (let run = 1; run <= runs; ++run) {
+      const { ms, tones } = await stable40(chromium, server);
+      console.log(`  run ${run}: ${ms.toFixed(1)} ms, ratio ${(ms / asked).toFixed(4)}, ${tones} tones`);
+    }
   }
 } finally {
   await chromium.close();
   server.close();
 }
+
+if (values['first-only']) process.exit(0);
 
 const kb = bytes => `${(bytes / 1024).toFixed(1)} KB`.padStart(10);
 const sizes = files => {
@@ -165,7 +173,7 @@ for (const name of names) {
   const [served, gzip, brotli] = sizes(files.map(file => path.join(programs, file)));
   console.log(`${name.padEnd(12)} ${files.map(f => path.extname(f)).join(' ').padEnd(16)} ${kb(served)} ${kb(gzip)} ${kb(brotli)}`);
 }
-const page = ['index.html', 'app.js', 'console.js', 'storage.js', 'worker.js', 'style.css', 'xterm.js', 'xterm.css']
+const page = ['index.html', 'page.js', 'worker.js', 'style.css', 'xterm.js', 'xterm.css']
   .filter(file => existsSync(path.join(process.env.SUITE_SITE, file)));
 const [served, gzip, brotli] = sizes(page.map(file => path.join(process.env.SUITE_SITE, file)));
 console.log(`${'the page'.padEnd(12)} ${'(shared)'.padEnd(16)} ${kb(served)} ${kb(gzip)} ${kb(brotli)}`);

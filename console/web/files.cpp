@@ -11,6 +11,9 @@ namespace {
 EM_ASYNC_JS(int, page_save_files, (const char* path), {
     return await Module.page.saveFiles(UTF8ToString(path));
 });
+EM_ASYNC_JS(int, page_changed_elsewhere, (const char* path), {
+    return await Module.page.changedElsewhere(UTF8ToString(path));
+});
 // clang-format on
 
 }  // namespace
@@ -26,13 +29,15 @@ bool sync_to_disk(const std::filesystem::path& path)
 }
 
 // Another tab of the page saves into the same storage, not into this
-// program's file system, so the file's own state cannot show it: here the
-// storage's own version of the file is to be remembered as this tab read or
-// saved it, and compared again before a save. A save over a file another tab
-// changed then keeps its content beside it, as the terminal's two savers do.
-// Not yet asked: every save takes the file as this tab's.
+// program's file system: only the storage can tell that the file was saved
+// there, or uploaded, since this program read it or last saved it. The page
+// keeps the storage's version of each file as the program was given it or
+// last saved it (page/worker.js), so there is nothing more to remember here.
 void remember(const std::filesystem::path&, const std::optional<file_state>&) {}
 
-bool changed_elsewhere(const std::filesystem::path&) { return false; }
+bool changed_elsewhere(const std::filesystem::path& file)
+{
+    return page_changed_elsewhere(file.c_str()) != 0;
+}
 
 }  // namespace console::file_system

@@ -133,6 +133,15 @@ function(add_site programs)
     DEPENDS ${scripts} ${suite_web_dir}/compress.mjs
     VERBATIM)
 
+  # The page's scripts as one file, one request on a slow network, and its
+  # styles, precompressed like the rest (bundle.mjs, compress.mjs).
+  add_custom_command(
+    OUTPUT ${SUITE_SITE}/page.js ${SUITE_SITE}/page.js.gz ${SUITE_SITE}/style.css.gz
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/bundle.mjs ${SUITE_SITE}/app.js ${SUITE_SITE}/page.js
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${SUITE_SITE}/page.js ${SUITE_SITE}/style.css
+    DEPENDS ${scripts} ${SUITE_SITE}/style.css ${suite_web_dir}/bundle.mjs ${suite_web_dir}/compress.mjs
+    VERBATIM)
+
   # fxconvert's example rates, as the README shows them.
   add_custom_command(
     OUTPUT ${SUITE_SITE}/examples/currency1.txt ${SUITE_SITE}/examples/currency2.txt
@@ -182,7 +191,8 @@ function(add_site programs)
     VERBATIM)
   add_custom_target(site_terminal ALL
     DEPENDS ${SUITE_SITE}/xterm.js.gz ${SUITE_SITE}/xterm.css ${SUITE_SITE}/xterm.LICENSE
-            ${SUITE_SITE}/highlight.css ${SUITE_SITE}/highlight.LICENSE ${SUITE_SITE}/app.js.gz)
+            ${SUITE_SITE}/highlight.css ${SUITE_SITE}/highlight.LICENSE ${SUITE_SITE}/app.js.gz
+            ${SUITE_SITE}/page.js.gz)
   add_dependencies(site_terminal site_npm)
 
   # The console library's public headers, which the sources' views link to.

@@ -131,27 +131,30 @@ test('the keyboard alone: from the list into a program, out of the terminal and 
   await web.waitForText(page, ' Choice:');
   assert.equal(await focused(page), 'terminal');
 
-  // Tab is the program's while it runs; the page's key leaves the terminal.
+  // Tab is the program's while it runs; the page's key leaves the terminal
+  // for the run's controls, and Tab from the last of them goes back in.
   await page.keyboard.press('Tab');
   assert.equal(await focused(page), 'terminal');
   const key = await page.$eval('#leave-hint kbd', kbd => kbd.textContent);
   await page.keyboard.press(key);
-  assert.notEqual(await focused(page), 'terminal');
+  assert.equal(await focused(page), 'button#stop Stop');
   await new Promise(resolve => setTimeout(resolve, 300));
   assert.ok(await page.$eval('#status', status => status.hidden), 'the program went on');
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('Tab');
-  await page.keyboard.up('Shift');
-  assert.equal(await focused(page), 'terminal');
+  const presses = [];
+  for (let i = 0; i < 4 && (await focused(page)) !== 'terminal'; ++i) {
+    await page.keyboard.press('Tab');
+    presses.push(await focused(page));
+  }
+  assert.deepEqual(presses, ['button#restart Restart', 'a#to-list All programs', 'terminal']);
+  // The terminal shows that it has the focus.
+  assert.notEqual(await page.$eval('#screen', screen => getComputedStyle(screen).outlineStyle), 'none');
 
-  // The program's end gives the focus back to its place in the list, and Tab
-  // goes on from there.
+  // The program's end leaves its last screen in view and gives the focus to
+  // Restart beside it; Stop is off.
   await web.type(page, '8\n');
   assert.equal(await web.waitForStatus(page), 'exit status 0');
-  await page.waitForFunction(() => document.activeElement.closest('li')?.dataset.program === 'pulsemon');
-  await page.keyboard.press('Tab');
-  const next = await page.$eval('#programs li[data-program="pulsemon"] + li', item => item.dataset.program);
-  assert.equal(await focused(page), `a ${next}`);
+  await page.waitForFunction(() => document.activeElement?.id === 'restart');
+  assert.equal(await page.$eval('#stop', button => button.disabled), true);
 
   // A terminal with no program in it lets Tab through.
   await page.click('#terminal');

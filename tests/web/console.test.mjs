@@ -33,6 +33,33 @@ test("handgame's welcome sound plays with its menu, and its farewell cuts it off
   assert.equal(await web.waitForStatus(page), 'exit status 0');
 });
 
+test("on a slow network handgame's menu comes before its sounds, which play once they are there", async () => {
+  let arrived = false;
+  const page = await web.open(served.chromium, served.server, '?program=handgame', async page => {
+    await page.setRequestInterception(true);
+    page.on('request', request => {
+      if (request.url().includes('handgame.data')) setTimeout(() => request.continue(), 2000);
+      else request.continue();
+    });
+    page.on('requestfinished', request => {
+      if (request.url().includes('handgame.data')) arrived = true;
+    });
+  });
+  await web.waitForText(page, 'Vuvedete svoq izbor:');
+  assert.equal(arrived, false, 'the menu waited for the sounds');
+  assert.equal(await page.evaluate(() => window.sounds.waves.length), 0);
+  while (!arrived) await new Promise(resolve => setTimeout(resolve, 100));
+  await new Promise(resolve => setTimeout(resolve, 300));
+  // The menu again, after the rules: its welcome sound is heard, whole.
+  await web.type(page, '2\n');
+  await web.waitForText(page, 'Press any key to continue . . .');
+  await web.type(page, 'x');
+  await page.waitForFunction(() => window.sounds.waves.length === 1, { timeout: 5000 });
+  const [welcome] = await page.evaluate(() => window.sounds.waves);
+  assert.ok(Math.abs(welcome.seconds - seconds('welcome.wav')) < 0.001, `${welcome.seconds} s`);
+  await page.close();
+});
+
 test("wheelbet's title becomes the page's and its width the terminal's, until it ends", async () => {
   const page = await web.open(served.chromium, served.server, '?program=wheelbet');
   await web.waitForText(page, 'ВИДОВЕ ЗАЛОЗИ');
@@ -85,7 +112,9 @@ test('at a prompt an arrow key types nothing, Esc erases the line, Enter takes w
 test('until the page is typed into, the browser keeps the sound off and the page says so', async () => {
   const quiet = await web.browser({ autoplay: false });
   try {
-    const page = await web.open(quiet, served.server, '?program=handgame');
+    // Every look into the page counts as a gesture for the browser: the first
+    // comes once the program has started.
+    const page = await web.open(quiet, served.server, '?program=handgame', async () => {}, 'networkidle0');
     await web.waitForText(page, 'Vuvedete svoq izbor:');
     assert.equal(await page.$eval('#sound-hint', hint => hint.hidden), false);
     assert.equal(await page.evaluate(() => window.sounds.waves.length), 0);

@@ -139,6 +139,56 @@ test('two tabs: uploads in one, a program saving and ending in the other, a dele
   await context.close();
 });
 
+// Two tabs of clientdesk on one register: the second save, or a save after
+// an upload, finds the file changed since its tab read it and keeps its
+// register as clients.txt.unsaved, as a second saver does at a terminal.
+test('two tabs of clientdesk: the later save keeps the earlier one and goes to clients.txt.unsaved', async () => {
+  const context = await served.chromium.createBrowserContext();
+  const [a, b] = [await context.newPage(), await context.newPage()];
+  const two = '2\n1001 Ana Ilieva 500\n1002 Boris Petrov 700\n';
+  await a.bringToFront();
+  await a.goto(served.server.url);
+  await web.upload(a, { 'clients.txt': two });
+  await a.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 1);
+  for (const tab of [a, b]) {
+    await tab.bringToFront();
+    await tab.goto(`${served.server.url}?program=clientdesk`);
+    await web.waitForText(tab, 'Clients loaded: 2 clients.');
+  }
+  await b.bringToFront();
+  await addClient(b, 3001);
+  await answer(b, 'Your choice:', '5\n');
+  await web.waitForText(b, 'Saved information for 3 clients.');
+  await a.bringToFront();
+  await addClient(a, 4001);
+  await answer(a, 'Your choice:', '5\n');
+  await web.waitForText(a, 'File is not saved: another program has saved clients.txt since it was loaded');
+  await web.waitForText(a, 'This register is kept as clients.txt.unsaved.');
+  const stored = await storedFiles(a);
+  assert.equal(stored['clients.txt'], `3\n1001 Ana Ilieva 500\n1002 Boris Petrov 700\n3001 Ivan Petrov 500\n`);
+  assert.equal(stored['clients.txt.unsaved'], `3\n1001 Ana Ilieva 500\n1002 Boris Petrov 700\n4001 Ivan Petrov 500\n`);
+
+  // An upload in B while A runs: A's next save leaves the upload as it is.
+  await b.bringToFront();
+  await answer(b, 'Your choice:', '6\n');
+  await answer(b, 'Press any key to continue . . .', 'x');
+  await web.waitForStatus(b);
+  // The upload over the kept file asks first.
+  const asked = [];
+  b.on('dialog', dialog => {
+    asked.push(dialog.message());
+    dialog.accept();
+  });
+  await web.upload(b, { 'clients.txt': '1\n5001 Vera Koleva 100\n' });
+  await b.waitForFunction(() => document.getElementById('file-message').textContent === 'clients.txt is uploaded.');
+  assert.deepEqual(asked, ['Replace the clients.txt kept in this browser with the one uploaded?']);
+  await a.bringToFront();
+  await answer(a, 'Your choice:', '5\n');
+  await web.waitForText(a, 'This register is kept as clients.txt.unsaved.');
+  assert.equal((await storedFiles(a))['clients.txt'], '1\n5001 Vera Koleva 100\n');
+  await context.close();
+});
+
 test("without the browser's storage the page says so, and uploaded rate files last the visit", async () => {
   const context = await served.chromium.createBrowserContext();
   const page = await context.newPage();
@@ -182,6 +232,32 @@ function readmeRates() {
   });
 }
 
+// Wholly in view: the element's box inside the window's.
+const inView = (page, selector) => page.$eval(selector, element => {
+  const box = element.getBoundingClientRect();
+  return element.checkVisibility() && box.top >= 0 && box.left >= 0 &&
+    box.bottom <= innerHeight && box.right <= innerWidth;
+});
+
+test("fxconvert without its rate files says so beside the terminal, in view on a desktop and a phone", async () => {
+  for (const viewport of [{ width: 1280, height: 800 },
+    { width: 390, height: 844, hasTouch: true, isMobile: true }]) {
+    const context = await served.chromium.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    await page.goto(`${served.server.url}?program=fxconvert`);
+    await web.waitForText(page, 'Error opening file1');
+    await page.waitForSelector('#file-help:not([hidden])', { timeout: 5000 });
+    assert.equal(await page.$eval('#file-help-text', text => text.textContent),
+      'fxconvert reads currency1.txt and currency2.txt, which this browser does not hold yet: without ' +
+      'them fxconvert can only say that it could not open the file. Put the example rates in place, ' +
+      'or upload your own; it starts again on them.');
+    for (const part of ['#file-help', '#file-help-examples', '#file-help-upload', '#screen'])
+      assert.ok(await inView(page, part), `${part} is out of view at ${viewport.width} × ${viewport.height}`);
+    await context.close();
+  }
+});
+
 test("one click puts the README's example rates in place, and fxconvert's listing shows them", async () => {
   const page = await freshPage('?program=fxconvert');
   await web.waitForText(page, 'Error opening file1');
@@ -190,11 +266,11 @@ test("one click puts the README's example rates in place, and fxconvert's listin
     'fxconvert reads currency1.txt, how many units of each foreign currency 1 BGN buys: not in this browser yet.',
     'fxconvert reads currency2.txt, how many BGN 1 unit of each foreign currency buys: not in this browser yet.',
   ]);
-  await page.click('#example-rates');
+  await page.click('#file-help-examples');
   assert.equal(await fileMessage(page), 'The README’s example rates are in place: currency1.txt and ' +
-    'currency2.txt. Restart fxconvert to read them.');
+    'currency2.txt. fxconvert starts again on them.');
   await page.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 2);
-  await page.click('#restart');
+  assert.ok(await page.$eval('#file-help', help => help.hidden));
   await answer(page, 'Your choice is:', '3\n');
   await web.waitForText(page, 'Press 1 to go back to main menu');
   const [toForeign, toBgn] = readmeRates();
@@ -296,6 +372,8 @@ test('the page knows every file a program of its list names', async () => {
   for (const program of programs) {
     const source = readFileSync(path.join(process.env.SUITE_SOURCE, program, `${program}.cpp`), 'utf8');
     const files = new Set([...source.matchAll(/"([A-Za-z0-9_]+\.txt(?:\.[a-z]+)?)"/g)].map(match => match[1]));
+    // A file saved through the console library's data_file has its damaged
+    // and unsaved copies beside it.
     if (source.includes('console::data_file'))
       for (const file of [...files]) files.add(`${file}.damaged`).add(`${file}.unsaved`);
     if (files.size) named[program] = [...files].sort();

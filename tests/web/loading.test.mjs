@@ -48,3 +48,25 @@ test('a program shows "Loading NAME…" in its terminal\'s place until its first
   assert.equal(await page.$eval('#terminal', box => getComputedStyle(box).visibility), 'visible');
   await page.close();
 });
+
+// The page's scripts come as one precompressed file; where a server has none,
+// the modules themselves run the page.
+test('the page runs from its one precompressed script, and from its modules where that is missing', async () => {
+  for (const bundled of [true, false]) {
+    const page = await served.chromium.newPage();
+    const asked = [];
+    await page.setRequestInterception(true);
+    page.on('request', request => {
+      const { pathname } = new URL(request.url());
+      asked.push(pathname);
+      if (!bundled && pathname === '/page.js.gz') request.respond({ status: 404, body: '' });
+      else request.continue();
+    });
+    await page.goto(`${served.server.url}?program=pulsemon`);
+    await web.waitForText(page, ' Choice:');
+    assert.equal(asked.includes('/app.js'), !bundled, JSON.stringify(asked));
+    await web.type(page, '8\n');
+    assert.equal(await web.waitForStatus(page), 'exit status 0');
+    await page.close();
+  }
+});

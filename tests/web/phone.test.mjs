@@ -24,10 +24,13 @@ const tapKey = async (page, label) => {
 const box = (page, selector) =>
   page.$eval(selector, element => element.getBoundingClientRect().toJSON());
 
-test("at 390 × 844 the terminal's whole width is on the screen, the source under it", async () => {
+test("at 390 × 844 the terminal's whole width, when chosen, is on the screen, the source under it", async () => {
   const page = await phonePage('?program=clientdesk');
   await web.waitForText(page, 'Your choice:');
   await page.waitForSelector('#source-code .line');
+  if ((await page.$eval('#whole-width', button => button.getAttribute('aria-pressed'))) !== 'true')
+    await page.tap('#whole-width');
+  await page.waitForFunction(() => document.querySelector('#terminal').getBoundingClientRect().right <= innerWidth);
   const screen = await box(page, '#terminal .xterm-screen');
   assert.ok(screen.left >= 0 && screen.right <= phone.width,
     `the terminal spans ${screen.left} to ${screen.right}`);
@@ -41,6 +44,9 @@ test("the key row sends each key's own bytes, and its Ctrl-C ends a program", as
   const page = await phonePage('?program=pulsemon');
   await web.waitForText(page, ' Choice:');
   assert.ok(await page.$eval('#key-row', row => row.checkVisibility()));
+  // The key row's hint stands where a keyboard's would.
+  assert.deepEqual(await page.evaluate(() => ['leave-hint', 'touch-hint'].map(id =>
+    document.getElementById(id).checkVisibility())), [false, true]);
   for (const label of ['Esc', 'Tab', '←', '↑', '↓', '→', '⌫']) await tapKey(page, label);
   // A tap leaves the focus, and the phone's keyboard, in the terminal.
   assert.ok(await page.evaluate(() => document.getElementById('terminal').contains(document.activeElement)));
@@ -78,5 +84,7 @@ test('a screen without touch has no key row', async () => {
   await page.goto(`${served.server.url}?program=pulsemon`);
   await web.waitForText(page, ' Choice:');
   assert.equal(await page.$eval('#key-row', row => row.checkVisibility()), false);
+  assert.deepEqual(await page.evaluate(() => ['leave-hint', 'touch-hint'].map(id =>
+    document.getElementById(id).checkVisibility())), [true, false]);
   await page.close();
 });

@@ -92,13 +92,15 @@ export async function browser({ autoplay = true } = {}) {
   });
 }
 
-// A fresh page at `address` (relative to the site), listening to its sounds.
-export async function open(chromium, server, address = '') {
+// A fresh page at `address` (relative to the site), listening to its sounds;
+// `prepare(page)` runs before it is opened, which is done at `waitUntil`.
+export async function open(chromium, server, address = '', prepare = async () => {}, waitUntil = 'load') {
   const page = await chromium.newPage();
   page.errors = [];
   page.on('pageerror', error => page.errors.push(error.message));
   await page.evaluateOnNewDocument(listen);
-  await page.goto(server.url + address);
+  await prepare(page);
+  await page.goto(server.url + address, { waitUntil });
   return page;
 }
 
@@ -130,6 +132,7 @@ export async function waitForStatus(page, timeout = 30000) {
 // Uploads `files` ({ name: text }) through the page's file chooser, as a
 // person picks them on the computer.
 export async function upload(page, files) {
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 30000 });
   const folder = mkdtempSync(path.join(os.tmpdir(), 'upload-'));
   const paths = Object.entries(files).map(([name, text]) => {
     writeFileSync(path.join(folder, name), text);

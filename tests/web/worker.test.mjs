@@ -122,7 +122,7 @@ test("tagmaker's names, before and after a new batch, are all different", async 
   await page.close();
 });
 
-test("wheelbet's 200 columns: its bet screen has no wrapped row, and the terminal fits the page", async () => {
+test("wheelbet's 200 columns: its bet screen has no wrapped row, and the text it uses fits the page", async () => {
   const page = await web.open(served.chromium, served.server, '?program=wheelbet');
   await page.setViewport({ width: 1280, height: 900 });
   await web.waitForText(page, 'ВИДОВЕ ЗАЛОЗИ', 40000);
@@ -134,13 +134,21 @@ test("wheelbet's 200 columns: its bet screen has no wrapped row, and the termina
     screen.join('\n'));
   assert.ok(screen.includes(`${tab}*${' '.repeat(87)}*`), screen.join('\n'));
   assert.ok(screen.every(row => row.length <= 200));
-  for (const width of [1280, 390]) {
-    await page.setViewport({ width, height: 900 });
-    await page.waitForFunction(wanted => {
-      const box = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
-      return box.left >= 0 && box.right <= wanted && box.width > wanted / 2;
-    }, { timeout: 5000 }, width);
-  }
+  // The 97 columns its text uses fit the window at 1280; on a narrow window
+  // the text stays readable and scrolls sideways in its box, not the page.
+  await page.setViewport({ width: 1280, height: 900 });
+  await page.waitForFunction(() => {
+    const cells = document.querySelector('#terminal .xterm-screen').getBoundingClientRect().width / 200;
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return box.left >= 0 && box.right <= innerWidth && box.left + 6 + 97 * cells <= box.right + 0.5;
+  }, { timeout: 5000 });
+  await page.setViewport({ width: 390, height: 900 });
+  await page.waitForFunction(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    const size = parseFloat(getComputedStyle(document.querySelector('#terminal .xterm-rows')).fontSize);
+    return box.left >= 0 && box.right <= innerWidth && size >= 11 &&
+      document.documentElement.scrollWidth <= innerWidth;
+  }, { timeout: 5000 });
   await web.ctrl(page, 'KeyC');
   assert.equal(await web.waitForStatus(page), 'exit status 130');
   await page.close();

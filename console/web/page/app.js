@@ -1,9 +1,9 @@
 // The page: the list of programs, one program run at a time in the
 // terminal, and the files kept in the browser.
-import { Run, Sound, columns, createTerminal, download, fetchPacked, rows } from './console.js';
+import { Run, Sound, createTerminal, download, fetchPacked } from './console.js';
 import * as storage from './storage.js';
-import { announce, bindSwitches, guardFocus, useTerminal } from './settings.js';
-import { keyRow } from './touchkeys.js';
+import { announce, bindSwitches, guardFocus, remember, remembered, useTerminal } from './settings.js';
+import { keyRow, touchOnly } from './touchkeys.js';
 import { showSource } from './source.js';
 import { Transcript, bindTranscript } from './transcript.js';
 import { askName, exampleRates, knownFiles, programFiles, rateProblem, usedBy } from './programfiles.js';
@@ -23,9 +23,14 @@ let run = null;       // the program running or last run
 let current = null;   // its name
 let restarting = false;
 let transcript = null;     // the runs' transcript, with the terminal
+let runSaved = new Set();  // the files the run has saved so far
 let showTranscript = () => {};
 
 bindSwitches();
+// The hint for leaving the terminal is for keyboards; a touch screen without
+// one has its row of keys instead.
+byId('leave-hint').hidden = touchOnly();
+byId('touch-hint').hidden = !touchOnly();
 
 function running() {
   return run !== null && !run.ended;
@@ -82,12 +87,17 @@ async function start(name) {
   byId('notice').hidden = true;
   byId('choose').hidden = true;
   byId('status').hidden = true;
+  byId('status-meaning').hidden = true;
+  byId('stop').disabled = false;
+  byId('file-help').hidden = true;
+  byId('file-help-said').hidden = true;
+  helpShown = false;
   byId('run').hidden = false;
+  document.body.classList.add('program');
   byId('program-name').textContent = name;
   // The run's buttons say what they act on: "Stop fxconvert".
   for (const button of [byId('stop'), byId('restart')])
     button.setAttribute('aria-label', `${button.textContent} ${name}`);
-  showSource(name);
   document.title = `${name} · ${pageTitle}`;
   byId('loading').textContent = `Loading ${name}…`;
   byId('loading').hidden = false;
@@ -104,13 +114,15 @@ async function start(name) {
   }
   if (current !== name || running()) return worker.terminate();
   if (!term) {
-    term = createTerminal(byId('terminal'));
+    term = createTerminal(byId('terminal'), document.querySelector('.console-side'));
     term.onTitleChange(title => (document.title = title || pageTitle));
     term.attachCustomKeyEventHandler(copyKey);
+    term.onBell(bell);
     useTerminal(term);
     keyRow(byId('key-row'), term);
-    guardFocus(byId('terminal'), running);
-    term.onResize(({ cols }) => byId('bench').classList.toggle('wide', cols > columns));
+    guardFocus(byId('terminal'), running, () =>
+      [byId('stop'), byId('restart'), byId('to-list')].find(control => !control.disabled));
+    bindWholeWidth(term);
     transcript = new Transcript(term);
     showTranscript = bindTranscript(transcript, {
       details: byId('transcript'), pre: byId('transcript-text'),
@@ -118,11 +130,9 @@ async function start(name) {
     });
   }
   // Each program starts on a terminal as it was at the page's start.
-  term.resize(columns, rows);
-  term.reset();
+  term.restart();
   transcript.start(name);
   filesAtStart();
-  term.fitToPage();
   term.focus();
   run = new Run(name, term, audio, {
     worker,
@@ -131,10 +141,16 @@ async function start(name) {
       byId('terminal').classList.remove('waiting');
       term.fitToPage();
       term.focus();
+      // The whole terminal in view where the window can show it (a phone
+      // turned sideways), and the source once the first text is there.
+      byId('screen').scrollIntoView({ block: 'nearest' });
+      sourceColours();
+      showSource(name);
     },
     onend: line => ended(line),
     onsave: (names, ok) => {
       if (names.length > 0) announce(`${ok ? 'Saved' : 'Not saved'} in this browser: ${names.join(', ')}.`);
+      listFiles().then(saved => saved.forEach(file => runSaved.add(file)));
     },
   });
   showSoundHint();
@@ -147,6 +163,10 @@ function ended(line) {
   showSoundHint();
   byId('status').textContent = line;
   byId('status').hidden = false;
+  byId('stop').disabled = true;
+  const meaning = statusMeaning(current, line);
+  byId('status-meaning').textContent = meaning;
+  byId('status-meaning').hidden = !meaning;
   transcript?.end(line);
   showTranscript();
   if (restarting) {
@@ -155,12 +175,66 @@ function ended(line) {
     return;
   }
   const name = current;
-  showList().then(saved => announce(`${name} ended: ${line}.` +
-    (saved.length ? ` Saved in this browser: ${saved.join(', ')}.` : '')));
-  // The keyboard's focus leaves the terminal for the program's place in the
-  // list, where it came from.
-  if (byId('terminal').contains(document.activeElement))
-    document.querySelector(`#programs li[data-program="${name}"] a`).focus();
+  // The list comes back under the last screen, which stays where it was.
+  const top = scrollY;
+  showList().then(newly => {
+    const saved = [...new Set([...runSaved, ...newly])];
+    announce(`${name} ended: ${line}.` + (meaning ? ` ${meaning}` : '') +
+      (saved.length ? ` Saved in this browser: ${saved.join(', ')}.` : ''));
+  });
+  // The keyboard's focus leaves the terminal for Restart, beside the last
+  // screen.
+  if (byId('terminal').contains(document.activeElement) || document.activeElement === byId('stop'))
+    byId('restart').focus({ preventScroll: true });
+  scrollTo({ top, behavior: 'instant' });
+  byId('status').scrollIntoView({ block: 'nearest' });
+}
+
+// The source's colours come with the source, after the program's first text.
+function sourceColours() {
+  if (document.querySelector('link[href="highlight.css"]')) return;
+  document.head.append(Object.assign(document.createElement('link'), { rel: 'stylesheet', href: 'highlight.css' }));
+}
+
+// What an exit status other than 0 means, said beside it.
+function statusMeaning(name, line) {
+  const status = Number(line.match(/^exit status (\d+)$/)?.[1] ?? 0);
+  if (status === 0) return '';
+  if (status === 1 && ['wheelbet', 'fxconvert', 'loandesk'].includes(name))
+    return `1: ${name}'s own exit entry ends it with this status.`;
+  if (status === 130) return '130: it was stopped with Ctrl-C (or Stop).';
+  if (status === 74) return '74: its output could not be written.';
+  return '';
+}
+
+// A bell ("\a") is a short tone, as at a console; bells written together
+// ring one after another.
+const bellTone = { hz: 880, ms: 120, gap: 60 };
+let bellFree = 0;
+function bell() {
+  if (!running()) return;
+  const now = performance.now();
+  const at = Math.max(now, bellFree);
+  bellFree = at + bellTone.ms + bellTone.gap;
+  setTimeout(() => audio.tone(bellTone.hz, bellTone.ms), at - now);
+}
+
+// On a narrow screen the terminal is at a readable size, scrolling sideways
+// with the cursor, or its whole width at once: the visitor's choice, kept.
+function bindWholeWidth(terminal) {
+  const button = byId('whole-width');
+  const apply = whole => {
+    terminal.wholeWidth = whole;
+    button.setAttribute('aria-pressed', String(whole));
+    terminal.fitToPage();
+  };
+  apply(remembered('whole-width'));
+  terminal.onnarrow = narrow => (button.hidden = !narrow);
+  button.hidden = !terminal.narrow;
+  button.addEventListener('click', () => {
+    apply(!terminal.wholeWidth);
+    remember('whole-width', terminal.wholeWidth);
+  });
 }
 
 // The page leaves the program running: it ends as at Ctrl-C, keeping what
@@ -262,18 +336,24 @@ async function listFiles() {
 
 // What another tab of the site saves shows here too.
 storage.onchange(() => {
-  if (!byId('choose').hidden) listFiles();
+  if (!byId('choose').hidden || !byId('run').hidden) listFiles();
 });
 
 // Says `text` on the page and to a screen reader.
 function fileMessage(text) {
   byId('file-message').textContent = text;
   byId('file-message').hidden = !text;
+  // Said beside the terminal too, where the visitor asked for it.
+  if (!byId('file-help').hidden) {
+    byId('file-help-said').textContent = text;
+    byId('file-help-said').hidden = !text;
+  }
   if (text) announce(text);
 }
 
 // The files as a run finds them, to tell at its end what it saved.
 async function filesAtStart() {
+  runSaved = new Set();
   const records = await storage.all().catch(() => []);
   listed = new Map(records.map(({ name, modified }) => [name, modified]));
   showProgramFiles(records);
@@ -300,26 +380,52 @@ function showProgramFiles(records) {
   list.hidden = files.length === 0;
   byId('program-files-text').textContent = files.length === 0
     ? `${name} reads and writes no files.`
-    : 'Files are uploaded, downloaded and deleted under the list of programs.';
+    : 'Files are uploaded, downloaded and deleted in “Your files”, under the list of programs.';
   byId('example-rates').hidden = name !== 'fxconvert';
+  showFileHelp(name, files.filter(file => file.needed && !held.has(file.name)).map(file => file.name));
+}
+
+// Beside the terminal, in view: the files a program cannot do without that
+// this browser does not hold, with the example rates and an upload offered.
+let helpShown = false;   // the help stands for the run shown
+function showFileHelp(name, missing) {
+  const help = byId('file-help');
+  if (missing.length === 0) {
+    const again = helpShown && running() && current === 'fxconvert';
+    helpShown = false;
+    help.hidden = true;
+    // fxconvert only waits to end at a missing file: it starts again on the new ones.
+    if (again) start(current);
+    return;
+  }
+  byId('file-help-text').textContent = `${name} reads ${missing.join(' and ')}, which this browser ` +
+    `does not hold yet: without ${missing.length > 1 ? 'them' : 'it'} ${name} can only say that it ` +
+    'could not open the file. Put the example rates in place, or upload your own; it starts again on them.';
+  byId('file-help-examples').hidden = name !== 'fxconvert';
+  helpShown = true;
+  if (help.hidden) announce(byId('file-help-text').textContent);
+  help.hidden = false;
 }
 
 // fxconvert's example rates in place at one click, asking before they
 // replace rates of the visitor's own.
-byId('example-rates').addEventListener('click', async () => {
+async function putExampleRates() {
   try {
     const examples = await exampleRates();
     const present = (await storage.all()).filter(r => examples.some(e => e.name === r.name));
     if (present.length && !confirm(`Replace your ${present.map(r => r.name).join(' and ')} ` +
         'with the README’s example rates?')) return;
     for (const { name, data } of examples) await storage.put(name, data);
+    const again = helpShown && running() && current === 'fxconvert';
     fileMessage(`The README’s example rates are in place: ${examples.map(e => e.name).join(' and ')}.` +
-      (running() ? ' Restart fxconvert to read them.' : ''));
+      (again ? ' fxconvert starts again on them.' : running() ? ' Restart fxconvert to read them.' : ''));
   } catch (error) {
     fileMessage(`The example rates are not in place: ${error.message ?? error}`);
   }
   listFiles();
-});
+}
+byId('example-rates').addEventListener('click', putExampleRates);
+byId('file-help-examples').addEventListener('click', putExampleRates);
 
 // An upload is stored under a name a program reads; any other name is put
 // to the visitor, and a rate file must hold fxconvert's five numbers.
@@ -334,12 +440,17 @@ async function upload(file) {
     const problem = rateProblem(new TextDecoder().decode(data));
     if (problem) throw new Error(problem);
   }
+  // A file already kept here is replaced only when the visitor says so.
+  const kept = (await storage.all()).some(record => record.name === name);
+  if (kept && !confirm(`Replace the ${name} kept in this browser with the one uploaded?`))
+    return `${name} is not uploaded: the one kept in this browser stays.`;
   await storage.put(name, data);
   return name === file.name ? `${name} is uploaded.` : `${file.name} is uploaded as ${name}.`;
 }
 
-byId('upload').addEventListener('change', async event => {
+async function uploadChosen(event) {
   const input = event.target;
+  fileMessage('');
   const said = [];
   for (const file of [...input.files]) {
     try {
@@ -349,10 +460,12 @@ byId('upload').addEventListener('change', async event => {
     }
   }
   input.value = '';
+  await listFiles();
   fileMessage(said.join(' '));
-  listFiles();
   input.focus();
-});
+}
+byId('upload').addEventListener('change', uploadChosen);
+byId('file-help-upload').addEventListener('change', uploadChosen);
 
 // A program from the list runs on this page, which keeps the sound that
 // the click allowed; its address is the one that opens it directly.
@@ -374,6 +487,7 @@ function route() {
   leave();
   current = null;
   byId('run').hidden = true;
+  document.body.classList.remove('program');
   document.title = pageTitle;
   showSoundHint();
   byId('notice').hidden = wanted === null;
@@ -389,3 +503,5 @@ storage.persistent().then(kept => (byId('no-storage').hidden = kept));
 
 window.addEventListener('popstate', route);
 route();
+// The page answers from here on (its scripts come after its first paint).
+document.documentElement.dataset.ready = 'true';

@@ -16,7 +16,16 @@ export const columns = 80;
 export const rows = 25;
 
 const fontFamily = '"DejaVu Sans Mono", Consolas, "Liberation Mono", monospace';
-const largestFont = 16;
+// A phone's reader is offered at least this size; a projector's window lets
+// the font grow up to the largest.
+export const readableFont = 11;
+const largestFont = 40;
+
+// The console's sixteen colours by their number, as a cell's background
+// gives it.
+const numbered = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white',
+  'brightBlack', 'brightRed', 'brightGreen', 'brightYellow', 'brightBlue', 'brightMagenta',
+  'brightCyan', 'brightWhite'].map(name => palette[name]);
 
 // The font size at which `cols` columns fill at most `width` pixels: a cell
 // is as wide as the font's advance, measured once.
@@ -27,25 +36,92 @@ function fittingFont(cols, width) {
     context.font = `100px ${fontFamily}`;
     advance = context.measureText('W'.repeat(10)).width / 1000;
   }
-  return Math.max(1, Math.min(largestFont, Math.floor((width / cols / advance) * 4) / 4));
+  return Math.max(1, Math.floor((width / cols / advance) * 4) / 4);
 }
 
-// The terminal, its font scaled so that its whole width fits `element`'s
-// container, at every width it is asked for and every size of the window.
-export function createTerminal(element) {
+// The terminal, its font fitted to the width its text uses (at least 80
+// columns) in `element`'s container, and to the window's height. A line
+// wider than that scrolls sideways, with the cursor, rather than shrinking
+// every line below a readable size; on a narrow screen the visitor chooses
+// between a readable size and the whole width (`wholeWidth`).
+export function createTerminal(element, room = element.parentElement) {
   const term = new Terminal({
     cols: columns, rows, convertEol: true, cursorBlink: true, scrollback: 1000,
-    fontFamily, fontSize: largestFont, theme: palette,
+    fontFamily, fontSize: 16, theme: palette,
     // Lets a program's width request through (CSI 8 ; rows ; columns t).
     windowOptions: { setWinSizeChars: true },
   });
   term.open(element);
+  const box = element.parentElement;  // scrolls sideways what is wider than `room`
+  const viewport = element.querySelector('.xterm-viewport');
+  const bar = () => element.querySelector('.scrollbar.vertical')?.offsetWidth ?? 0;
+  let widest = 0;  // the widest line written since the last reset
+  term.wholeWidth = false;
+  term.narrow = false;
+  term.onnarrow = () => {};
+  const frame = () => {
+    const style = getComputedStyle(element);
+    return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight) + bar();
+  };
   const fit = () => {
-    const box = element.parentElement;
-    const padding = element.offsetWidth - element.clientWidth +
-      parseFloat(getComputedStyle(element).paddingLeft) + parseFloat(getComputedStyle(element).paddingRight);
-    const size = fittingFont(term.cols, box.clientWidth - padding - 2);
+    const width = room.clientWidth - frame() - 2;
+    if (width <= 0) return;
+    const eighty = fittingFont(columns, width);
+    const narrow = eighty < readableFont;
+    if (narrow !== term.narrow) {
+      term.narrow = narrow;
+      term.onnarrow(narrow);
+    }
+    const whole = fittingFont(Math.max(columns, Math.min(widest, term.cols)), width);
+    const floor = narrow && !term.wholeWidth ? readableFont : Math.min(eighty, readableFont);
+    let size = Math.min(Math.max(whole, floor), largestFont);
+    // All its rows in the window's height, where that leaves them readable.
+    const screen = element.querySelector('.xterm-screen');
+    const lineRatio = screen?.offsetHeight > 0 ? screen.offsetHeight / term.rows / term.options.fontSize : 1.2;
+    const tall = Math.floor(((window.innerHeight - 32) / term.rows / lineRatio) * 4) / 4;
+    size = Math.min(size, Math.max(tall, Math.min(size, readableFont)));
     if (term.options.fontSize !== size) term.options.fontSize = size;
+  };
+  // The scrollbar of the scrollback stands beside the columns, where room
+  // is kept for it from the start.
+  const scrollbar = () => element.style.setProperty('--scrollbar', `${bar()}px`);
+  // Whole-window colours fill the terminal's frame too: the background of
+  // the last cell of the screen, which a clear in the window's colours fills.
+  const frameColour = () => {
+    const buffer = term.buffer.active;
+    const cell = buffer.getLine(buffer.viewportY + term.rows - 1)?.getCell(term.cols - 1);
+    let colour = palette.background;
+    if (cell?.isBgPalette() && cell.getBgColor() < 16) colour = numbered[cell.getBgColor()];
+    else if (cell?.isBgRGB()) colour = `#${cell.getBgColor().toString(16).padStart(6, '0')}`;
+    element.style.background = colour;
+    viewport.style.backgroundColor = colour;
+  };
+  // A cursor out of the part shown is brought into it.
+  const followCursor = () => {
+    if (box.scrollWidth <= box.clientWidth) return;
+    const cell = term.options.fontSize * advance;
+    const x = parseFloat(getComputedStyle(element).paddingLeft) + term.buffer.active.cursorX * cell;
+    if (x < box.scrollLeft || x + cell > box.scrollLeft + box.clientWidth)
+      box.scrollLeft = Math.max(0, x - box.clientWidth / 2);
+  };
+  let pending = false;
+  const written = () => {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      const buffer = term.buffer.active;
+      let used = buffer.cursorX + 1;
+      for (let y = buffer.viewportY; y < buffer.viewportY + term.rows; ++y)
+        used = Math.max(used, buffer.getLine(y)?.translateToString(true).length ?? 0);
+      if (used > widest) {
+        widest = used;
+        fit();
+      }
+      scrollbar();
+      frameColour();
+      followCursor();
+    });
   };
   // A width request: as xterm grants it, the rows kept.
   term.parser.registerCsiHandler({ final: 't' }, params => {
@@ -54,9 +130,22 @@ export function createTerminal(element) {
     if (wanted > 0) term.resize(Math.min(wanted, 1000), term.rows);
     return true;
   });
+  term.onWriteParsed(written);
   term.onResize(fit);
+  // Whatever moves the layout (the source arriving beside the terminal, a
+  // panel opening, the window turned) refits it once the layout has settled.
+  new ResizeObserver(() => fit()).observe(room);
   window.addEventListener('resize', fit);
   term.fitToPage = fit;
+  scrollbar();
+  // A new run: its text's width is measured again.
+  term.restart = () => {
+    widest = 0;
+    term.resize(columns, rows);
+    term.reset();
+    frameColour();
+    fit();
+  };
   return term;
 }
 
@@ -179,23 +268,33 @@ export async function fetchPacked(address) {
 }
 
 // A program's files, downloaded once a visit: its code, its WebAssembly and
-// the files it ships with (its .data, which the list names).
+// the files it ships with (its .data, which the list names). The shipped
+// files (the suite's sounds) are asked for only by `shipped()`, once the
+// program's first text is on its way, so that they never hold it up.
 const downloaded = new Map();
 export function download(name) {
   if (!downloaded.has(name)) {
     const files = (async () => {
+      const began = performance.now();
       const [code, wasm] = await Promise.all(
         [fetchPacked(`programs/${name}.js`), fetchPacked(`programs/${name}.wasm`)]);
       const js = new TextDecoder().decode(code);
       const shipped = document.querySelector(`#programs li[data-program="${name}"]`)?.dataset.shipped;
-      const data = shipped ? (await fetchPacked(`programs/${shipped}`)).buffer : null;
-      return { js, wasm: wasm.buffer, data };
+      let data = null;
+      const fetchData = () => (data ??= fetchPacked(`programs/${shipped}`).then(bytes => bytes.buffer));
+      return { js, wasm: wasm.buffer, shipped: shipped ? fetchData : null, took: performance.now() - began };
     })();
     files.catch(() => downloaded.delete(name));
     downloaded.set(name, files);
   }
   return downloaded.get(name);
 }
+
+// How long a program's start waits for its shipped files where its own came
+// quickly; on a slow network, or where they take longer, it starts without
+// them, and they follow.
+const shippedGrace = 150;
+const quickDownload = 500;
 
 // How long a program busy computing may keep Ctrl-C waiting before the page
 // ends it itself.
@@ -228,9 +327,16 @@ export class Run {
 
   async start(name) {
     try {
-      const [program, files] = await Promise.all([download(name), storage.all().catch(() => [])]);
+      const [{ js, wasm, shipped, took }, files] = await Promise.all([download(name), storage.all().catch(() => [])]);
       if (this.ended) return;
-      this.worker.postMessage({ start: { name, ...program, files } });
+      const coming = shipped?.();
+      coming?.catch(() => {});
+      const grace = took < quickDownload ? shippedGrace : 0;
+      const data = coming && await Promise.race([coming, new Promise(resolve => setTimeout(resolve, grace))]);
+      if (this.ended) return;
+      this.worker.postMessage({ start: { name, js, wasm, files, data: data ?? null, later: Boolean(coming && !data) } });
+      // Until they come, a sound the program asks for is not heard, as a missing file is not.
+      if (coming && !data) coming.then(bytes => this.ended || this.worker.postMessage({ shipped: bytes }), () => {});
     } catch (error) {
       this.end(`the program could not start: ${error.message ?? error}`);
     }
@@ -263,6 +369,10 @@ export class Run {
       });
       this.worker.postMessage({ saved: message.save, ok });
       this.onsave(message.changes.writes.map(file => file.name), ok);
+    } else if (message.check) {
+      // Read again at the save: another tab may have saved the file since.
+      const record = await storage.get(message.name).catch(() => undefined);
+      this.worker.postMessage({ checked: message.check, changed: (record?.modified ?? null) !== message.modified });
     } else if ('exit' in message) {
       this.exiting = true;
       this.stopWorker();

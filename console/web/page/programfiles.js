@@ -9,12 +9,13 @@ export const programFiles = {
       what: 'its register, where another program saved clients.txt first' },
   ],
   fxconvert: [
-    { name: 'currency1.txt', reads: true, what: 'how many units of each foreign currency 1 BGN buys' },
-    { name: 'currency2.txt', reads: true, what: 'how many BGN 1 unit of each foreign currency buys' },
+    { name: 'currency1.txt', reads: true, needed: true, what: 'how many units of each foreign currency 1 BGN buys' },
+    { name: 'currency2.txt', reads: true, needed: true, what: 'how many BGN 1 unit of each foreign currency buys' },
   ],
 };
 
-// Every file a program reads or writes: its name → { program, name, reads, writes, what }.
+// Every file a program reads or writes: its name → { program, name, reads, writes, needed, what };
+// a program cannot do without a file it needs.
 export const knownFiles = new Map();
 for (const [program, files] of Object.entries(programFiles))
   for (const file of files) knownFiles.set(file.name, { program, ...file });

@@ -11,7 +11,7 @@ const switches = {
   contrast: { option: 'minimumContrastRatio', on: 4.5, off: 1 },
 };
 
-const remembered = name => {
+export const remembered = name => {
   try {
     return localStorage.getItem(`console-suite.${name}`) === 'on';
   } catch {
@@ -19,7 +19,7 @@ const remembered = name => {
   }
 };
 
-const remember = (name, on) => {
+export const remember = (name, on) => {
   try {
     localStorage.setItem(`console-suite.${name}`, on ? 'on' : 'off');
   } catch {
@@ -72,17 +72,18 @@ function nextControl(element) {
     control.checkVisibility());
 }
 
-// The keyboard and the terminal: the leave key moves the focus to the next
-// control while the program goes on; when no program runs, Tab leaves the
-// terminal as it leaves any control, so the focus is never trapped there.
-// Listening before the terminal does lets the page take these keys first.
-export function guardFocus(element, isRunning) {
+// The keyboard and the terminal: the leave key moves the focus to the run's
+// controls (`controls()` gives the first one that takes it) while the
+// program goes on; when no program runs, Tab leaves the terminal as it
+// leaves any control, so the focus is never trapped there. Listening before
+// the terminal does lets the page take these keys first.
+export function guardFocus(element, isRunning, controls = () => nextControl(element)) {
   element.addEventListener('keydown', event => {
     const leave = event.key === leaveKey && !event.ctrlKey && !event.altKey && !event.metaKey;
     if (leave) {
       event.preventDefault();
       event.stopPropagation();
-      nextControl(element)?.focus();
+      controls()?.focus();
     } else if (event.key === 'Tab' && !isRunning()) {
       event.stopPropagation();
     }

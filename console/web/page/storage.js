@@ -92,6 +92,12 @@ export async function all() {
   return request.result.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
 }
 
+// The file `name` as the store holds it, or undefined.
+export async function get(name) {
+  const request = await transaction('readonly', files => files.get(name));
+  return request.result;
+}
+
 export function put(name, data) {
   return changed('readwrite', files => files.put({ name, data, modified: Date.now() }));
 }

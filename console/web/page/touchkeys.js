@@ -24,6 +24,9 @@ function sent(key, term) {
 export const touchScreen = () =>
   matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 
+// A touch screen with no keyboard or mouse beside it: a phone, a tablet.
+export const touchOnly = () => matchMedia('(hover: none) and (pointer: coarse)').matches;
+
 // Fills `row` with the keys, typing into `term`. A tap leaves the focus in
 // the terminal, so a phone's own keyboard stays open.
 export function keyRow(row, term) {

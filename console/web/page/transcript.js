@@ -108,6 +108,18 @@ export function bindTranscript(transcript, { details, pre, copy, download, said 
   details.addEventListener('toggle', () => {
     if (details.open) refresh();
   });
+  // While open, it follows the run, kept at its end if it was there.
+  let queued = false;
+  transcript.term.onWriteParsed(() => {
+    if (!details.open || queued) return;
+    queued = true;
+    requestAnimationFrame(() => {
+      queued = false;
+      const atEnd = pre.scrollTop + pre.clientHeight >= pre.scrollHeight - 4;
+      refresh();
+      if (atEnd) pre.scrollTop = pre.scrollHeight;
+    });
+  });
   copy.addEventListener('click', async () => {
     refresh();
     try {

@@ -28,7 +28,7 @@ class Bridge {
     this.interrupted = false;
     this.output = [];
     this.kept = new Map();    // name → { data, modified }: the files as the store has them
-    this.saves = new Map();   // saves waiting for the page's answer
+    this.saves = new Map();   // saves and checks waiting for the page's answer
     this.nextSave = 0;
   }
 
@@ -175,6 +175,25 @@ class Bridge {
     return saved ? 1 : 0;
   }
 
+  // Whether the store's `path` (a file of the working folder) is no longer
+  // the one this program read or last saved: another tab saved it, or an
+  // upload replaced it. Resolves to 1 or 0.
+  async changedElsewhere(path) {
+    let name;
+    try {
+      const found = this.module.FS.lookupPath(path).path;
+      if (found.slice(0, found.lastIndexOf('/')) !== folder) return 0;
+      name = found.slice(found.lastIndexOf('/') + 1);
+    } catch {
+      name = String(path).split('/').pop();
+    }
+    const id = ++this.nextSave;
+    return new Promise(resolve => {
+      this.saves.set(id, resolve);
+      post({ check: id, name, modified: this.kept.get(name)?.modified ?? null });
+    });
+  }
+
   saved(id, ok) {
     this.saves.get(id)?.(ok);
     this.saves.delete(id);
@@ -202,7 +221,16 @@ self.addEventListener('unhandledrejection', event => {
   if (event.reason?.name === 'ExitStatus') event.preventDefault();
 });
 
-async function start({ name, js, wasm, data, files }) {
+// The program's shipped files (its sounds) where they come after its start:
+// the files stand in their places, empty, from the start, and take their
+// bytes when these arrive (Emscripten's files own the bytes given them).
+let standIn = null;
+function shipped(bytes) {
+  if (standIn && standIn.byteLength === bytes.byteLength) new Uint8Array(standIn).set(new Uint8Array(bytes));
+  standIn = null;
+}
+
+async function start({ name, js, wasm, data, later, files }) {
   const address = URL.createObjectURL(new Blob([js], { type: 'text/javascript' }));
   const { default: createProgram } = await import(address);
   URL.revokeObjectURL(address);
@@ -217,7 +245,7 @@ async function start({ name, js, wasm, data, files }) {
         error => fail(`the program could not start: ${error}`));
       return {};
     },
-    getPreloadedPackage: () => data,
+    getPreloadedPackage: (file, size) => (later ? (standIn = new ArrayBuffer(size)) : data),
     locateFile: file => `programs/${file}`,
     preRun: [m => {
       bridge.module = m;
@@ -256,4 +284,6 @@ self.onmessage = ({ data: message }) => {
   else if (message.keys) bridge.type(message.keys);
   else if (message.interrupt) bridge.interrupt();
   else if (message.saved) bridge.saved(message.saved, message.ok);
+  else if (message.shipped) shipped(message.shipped);
+  else if (message.checked) bridge.saved(message.checked, message.changed ? 1 : 0);
 };
