@@ -4,7 +4,9 @@ import { Audio, Run, columns, createTerminal, download, fetchPacked, rows } from
 import * as storage from './storage.js';
 import { announce, bindSwitches, guardFocus, useTerminal } from './settings.js';
 import { keyRow } from './touchkeys.js';
-import { showSource } from './source.js';
+import {
+  bindFollow, followProgram, loadLines, programEnded, programReads, programWaits, showSource, whereIs,
+} from './source.js';
 import { Transcript, bindTranscript } from './transcript.js';
 import { askName, exampleRates, knownFiles, programFiles, rateProblem, usedBy } from './programfiles.js';
 
@@ -26,6 +28,7 @@ let transcript = null;     // the runs' transcript, with the terminal
 let showTranscript = () => {};
 
 bindSwitches();
+bindFollow();
 
 function running() {
   return run !== null && !run.ended;
@@ -88,6 +91,9 @@ async function start(name) {
   for (const button of [byId('stop'), byId('restart')])
     button.setAttribute('aria-label', `${button.textContent} ${name}`);
   showSource(name);
+  followProgram(name, ({ calls }) => {
+    if (byId('screen-reader').checked) announce(`${name} reads at line ${calls[0].line}, in ${calls[0].name}.`);
+  });
   document.title = `${name} · ${pageTitle}`;
   byId('loading').textContent = `Loading ${name}…`;
   byId('loading').hidden = false;
@@ -111,7 +117,7 @@ async function start(name) {
     keyRow(byId('key-row'), term);
     guardFocus(byId('terminal'), running);
     term.onResize(({ cols }) => byId('bench').classList.toggle('wide', cols > columns));
-    transcript = new Transcript(term);
+    transcript = new Transcript(term, { lineOf: frames => whereIs(frames)?.calls[0].line ?? null });
     showTranscript = bindTranscript(transcript, {
       details: byId('transcript'), pre: byId('transcript-text'),
       copy: byId('transcript-copy'), download: byId('transcript-download'), said: announce,
@@ -131,6 +137,12 @@ async function start(name) {
       byId('terminal').classList.remove('waiting');
       term.fitToPage();
       term.focus();
+      loadLines(name);
+    },
+    onwait: programWaits,
+    onread: (frames, byte) => {
+      programReads(frames, byte);
+      transcript.read(frames);
     },
     onend: line => ended(line),
     onsave: (names, ok) => {
@@ -141,6 +153,7 @@ async function start(name) {
 }
 
 function ended(line) {
+  programEnded();
   byId('loading').hidden = true;
   byId('terminal').classList.remove('waiting');
   document.title = pageTitle;
