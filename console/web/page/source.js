@@ -62,6 +62,7 @@ async function showFile(file, back = null) {
   code.parentElement.scrollTop = 0;
   marked = null;
   viewOf = back ? -1 : mine;
+  if (!back) sourceLines = [...code.querySelectorAll('.line')].map(line => line.textContent);
   if (!back && last && following()) mark(last.frames, last.key);
   else if (back) unmark();
 }
@@ -78,6 +79,7 @@ export function showSource(name) {
 // in sight, unless the visitor scrolls the view, or turns following off.
 
 let table = null;      // the running program's table: { file, functions, calls }
+let sourceLines = [];  // the text of each line of its file
 let program = null;    // its name
 let last = null;       // the last wait: { frames, key }, marked again when the table comes
 let marked = null;     // the line marked
@@ -131,6 +133,19 @@ function lineAt(index, offset) {
   return found < 0 ? 0 : f.lines[found];
 }
 
+// The line of a call of `callee` in function `index`, where the table has
+// lost the call's own line to an optimization and gives the line before it:
+// the one line of that function's span that names the callee, if there is
+// exactly one.
+function lineCalling(index, line, callee) {
+  const named = text => new RegExp(`\\b${callee}\\s*[(<]`).test(text ?? '');
+  if (!callee || named(sourceLines[line - 1])) return line;
+  const lines = table.functions.get(index).lines.filter(n => n > 0);
+  const found = [];
+  for (let n = Math.min(...lines); n <= Math.max(...lines); ++n) if (named(sourceLines[n - 1])) found.push(n);
+  return found.length === 1 ? found[0] : line;
+}
+
 // The calls of the program's own file that led to `frames`, innermost first:
 // { waits: the library's operation it called, calls: [{ name, line }] }.
 // The library's frames are left out; null where none is the program's.
@@ -141,9 +156,9 @@ export function whereIs(frames) {
   for (let i = 0; i < frames.length; i += 2) {
     const line = lineAt(frames[i], frames[i + 1]);
     if (line === 0) continue;
-    if (calls.length === 0 && i > 0)
-      waits = table.calls.get(frames[i - 2]) ?? table.functions.get(frames[i - 2])?.name ?? null;
-    calls.push({ name: table.functions.get(frames[i]).name, line });
+    const callee = i > 0 ? table.calls.get(frames[i - 2]) ?? table.functions.get(frames[i - 2])?.name : null;
+    if (calls.length === 0) waits = callee ?? null;
+    calls.push({ name: table.functions.get(frames[i]).name, line: lineCalling(frames[i], line, callee) });
   }
   return calls.length > 0 ? { waits, calls } : null;
 }
@@ -171,8 +186,8 @@ function unmark() {
 
 // The list of calls: the operation waited for, then each function of the
 // program's file with its line, as a link to that line.
-function showCalls(where) {
-  const text = JSON.stringify(where);
+function showCalls(where, key) {
+  const text = JSON.stringify([where, key]);
   if (text === shownCalls) return;
   shownCalls = text;
   const list = byId('source-calls');
@@ -190,7 +205,7 @@ function showCalls(where) {
     });
     parts.push(a);
   }
-  list.replaceChildren('The program waits in ', ...parts);
+  list.replaceChildren(key ? 'The program reads in ' : 'The program waits in ', ...parts);
   list.hidden = false;
 }
 
@@ -206,7 +221,7 @@ function mark(frames, key) {
     element?.setAttribute('aria-current', 'step');
     marked = element;
   }
-  showCalls(where);
+  showCalls(where, key);
   if (element && !visitorScrolled) keepInView(element);
   markTimes.push(performance.now() - started);
   // A screen reader hears of a read once as it begins, not at every key of
