@@ -18,51 +18,48 @@ import { readFileSync, writeFileSync } from 'node:fs';
 
 const [shippedFile, mappedFile, sourceName, output] = process.argv.slice(2);
 
-function sections(bytes) {
-  const found = [];
-  let at = 8;
-  const leb = () => {
-    let value = 0, shift = 0, byte;
-    do {
-      byte = bytes[at++];
-      value += (byte & 0x7f) * 2 ** shift;
-      shift += 7;
-    } while (byte & 0x80);
-    return value;
-  };
-  while (at < bytes.length) {
-    const id = bytes[at++];
-    const size = leb();
-    const start = at;
-    let name = '';
-    if (id === 0) {
-      const length = leb();
-      name = new TextDecoder().decode(bytes.subarray(at, at + length));
-    }
-    found.push({ id, name, start, end: start + size });
-    at = start + size;
+// Reads a module's unsigned LEB128 numbers and names from `at` on.
+class Reader {
+  constructor(bytes, at) {
+    this.bytes = bytes;
+    this.at = at;
   }
-  return { found, reader: from => ({ at: from, leb() {
+  leb() {
     let value = 0, shift = 0, byte;
     do {
-      byte = bytes[this.at++];
+      byte = this.bytes[this.at++];
       value += (byte & 0x7f) * 2 ** shift;
       shift += 7;
     } while (byte & 0x80);
     return value;
-  }, name() {
+  }
+  name() {
     const length = this.leb();
-    const text = new TextDecoder().decode(bytes.subarray(this.at, this.at + length));
+    const text = new TextDecoder().decode(this.bytes.subarray(this.at, this.at + length));
     this.at += length;
     return text;
-  } }) };
+  }
+}
+
+// A module's sections: id, name (of a custom one), and where it lies.
+function sections(bytes) {
+  const found = [];
+  for (const r = new Reader(bytes, 8); r.at < bytes.length;) {
+    const id = bytes[r.at++];
+    const size = r.leb();
+    const start = r.at;
+    found.push({ id, name: id === 0 ? r.name() : '', start, end: start + size });
+    r.at = start + size;
+  }
+  return found;
 }
 
 const shipped = readFileSync(shippedFile);
 const mapped = readFileSync(mappedFile);
-const { found, reader } = sections(mapped);
+const found = sections(mapped);
+const reader = at => new Reader(mapped, at);
 const code = found.find(s => s.id === 10);
-const shippedCode = sections(shipped).found.find(s => s.id === 10);
+const shippedCode = sections(shipped).find(s => s.id === 10);
 if (!code || !shippedCode || code.start !== shippedCode.start ||
     Buffer.compare(mapped.subarray(0, code.end), shipped.subarray(0, shippedCode.end)) !== 0) {
   console.error(`${mappedFile}: its code is not that of ${shippedFile}; the lines would be wrong`);

@@ -61,8 +61,10 @@ async function showFile(file, back = null) {
   code.innerHTML = view.html;
   code.parentElement.scrollTop = 0;
   marked = null;
+  geometry = null;
   viewOf = back ? -1 : mine;
-  if (!back) sourceLines = [...code.querySelectorAll('.line')].map(line => line.textContent);
+  lineElements = back ? [] : [...code.querySelectorAll('.line')];
+  if (!back) sourceLines = lineElements.map(line => line.textContent);
   if (!back && last && following()) mark(last.frames, last.key);
   else if (back) unmark();
 }
@@ -163,16 +165,37 @@ export function whereIs(frames) {
   return calls.length > 0 ? { waits, calls } : null;
 }
 
+let lineElements = [];  // the view's lines, the first at 0
+
 function lineElement(line) {
-  return byId('source-code').querySelector(`.line[data-line="${line}"]`);
+  return lineElements[line - 1] ?? null;
 }
 
-// Scrolls the view, and only the view, so that `element` is in it.
-function keepInView(element, always = false) {
+// Where the lines lie in the view, measured once a view (and again when the
+// view's size changes), so that a mark reads no layout: the marks of an
+// animation would each wait for the terminal's new frame to be laid out.
+let geometry = null;  // { first: the first line's top in the view's content, height: a line's }
+let viewHeight = 0, viewTop = 0;
+
+function measure() {
   const view = byId('source-view');
-  const box = view.getBoundingClientRect(), at = element.getBoundingClientRect();
-  if (!always && at.top >= box.top && at.bottom <= box.bottom) return;
-  view.scrollTop += at.top - box.top - view.clientHeight / 3;
+  const [one, two] = byId('source-code').querySelectorAll('.line');
+  if (!one) return null;
+  const top = view.getBoundingClientRect().top - view.scrollTop;
+  const first = one.getBoundingClientRect().top - top;
+  viewHeight = view.clientHeight;
+  viewTop = view.scrollTop;
+  return { first, height: two ? two.getBoundingClientRect().top - top - first : one.offsetHeight };
+}
+
+// Scrolls the view, and only the view, so that line `line` is in it.
+function keepInView(line, always = false) {
+  geometry ??= measure();
+  if (!geometry) return;
+  const top = geometry.first + (line - 1) * geometry.height;
+  if (!always && top >= viewTop && top + geometry.height <= viewTop + viewHeight) return;
+  viewTop = Math.max(0, top - viewHeight / 3);
+  byId('source-view').scrollTop = viewTop;
 }
 
 function unmark() {
@@ -200,8 +223,7 @@ function showCalls(where, key) {
     a.addEventListener('click', event => {
       event.preventDefault();
       visitorScrolled = true;
-      const element = lineElement(line);
-      if (element) keepInView(element, true);
+      keepInView(line, true);
     });
     parts.push(a);
   }
@@ -222,7 +244,7 @@ function mark(frames, key) {
     marked = element;
   }
   showCalls(where, key);
-  if (element && !visitorScrolled) keepInView(element);
+  if (element && !visitorScrolled) keepInView(where.calls[0].line);
   markTimes.push(performance.now() - started);
   // A screen reader hears of a read once as it begins, not at every key of
   // the line it reads nor at every frame of an animation.
@@ -297,6 +319,8 @@ export function bindFollow() {
     else unmark();
   });
   const view = byId('source-view');
+  view.addEventListener('scroll', () => (viewTop = view.scrollTop), { passive: true });
+  new ResizeObserver(() => (geometry = null)).observe(view);
   const scrolled = () => (visitorScrolled = true);
   for (const event of ['wheel', 'touchmove', 'pointerdown']) view.addEventListener(event, scrolled, { passive: true });
   view.addEventListener('keydown', event => {
