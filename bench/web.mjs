@@ -134,7 +134,7 @@ async function markTimes(chromium, server) {
     const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
     return rows[0].textContent.includes('HEART  MONITOR') && rows[18].textContent.includes('Choice:');
   }, { timeout: 30000, polling: 50 });
-  const times = await page.evaluate(async () => (await import('./source.js')).markTimes);
+  const times = await page.evaluate(async () => (await import('./follow.js')).markTimes);
   await page.close();
   return times.slice(1);
 }

@@ -156,7 +156,7 @@ function(add_site programs)
   set(SUITE_PROGRAM_COUNT ${count})
   configure_file(${suite_web_dir}/page/index.html.in ${SUITE_SITE}/index.html @ONLY)
   set(scripts app.js console.js storage.js worker.js
-    settings.js touchkeys.js source.js transcript.js programfiles.js)
+    settings.js touchkeys.js source.js follow.js transcript.js programfiles.js)
   foreach(file ${scripts} style.css)
     configure_file(${suite_web_dir}/page/${file} ${SUITE_SITE}/${file} COPYONLY)
   endforeach()
