@@ -228,3 +228,22 @@ test('with the screen reader switch on, each read is said once, not each key or 
   assert.deepEqual(reads(), [saidRead, saidRead]);
   await page.close();
 });
+
+test("a run's transcript gives each line and key typed with the line of the program that read it", async () => {
+  const page = await web.open(served.chromium, served.server, '?program=quotrem');
+  await web.waitForText(page, 'Wywedete chislitel m [3..103]:');
+  // Typed ahead of the second prompt: the second read takes it.
+  await web.type(page, '10\n5\n');
+  await web.waitForText(page, 'Press any key to continue . . .');
+  await web.type(page, 'x');
+  assert.equal(await web.waitForStatus(page), 'exit status 0');
+  await page.click('#transcript summary');
+  const typed = (await page.$eval('#transcript-text', element => element.textContent))
+    .split('\n').filter(line => line.startsWith('Typed: '));
+  assert.deepEqual(typed, [
+    `Typed: 10[Enter] at line ${lineOf('quotrem', 'int m = console::ask<int>(')}`,
+    `Typed: 5[Enter] at line ${lineOf('quotrem', 'int n = console::ask<int>(')}`,
+    `Typed: x at line ${lineOf('quotrem', 'console::pause_for_key();')}`,
+  ]);
+  await page.close();
+});

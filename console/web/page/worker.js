@@ -21,7 +21,7 @@ const post = (message, transfer = []) => self.postMessage(message, transfer);
 
 // Where the program stands when it waits or reads: the WebAssembly frames of
 // the stack, innermost first, as function index and byte offset pairs, which
-// the page finds in the program's table of lines (source.js). Taken as the
+// the page finds in the program's table of lines (follow.js). Taken as the
 // wait begins, before Asyncify unwinds the stack; the frames of the page and
 // the library above the program's own need room too.
 Error.stackTraceLimit = 100;
