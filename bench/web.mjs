@@ -10,7 +10,12 @@
 //   report) is taken off, so that what is compared is the count;
 // - pulsemon's 40-beats-a-minute animation, 27 000 ms of tones and pauses,
 //   timed from the Enter that starts it to its menu drawn again (goal:
-//   measured / asked at most 1.02);
+//   measured / asked at most 1.02), with the source following the program;
+// - the time the source view takes to mark a wait, in pulsemon's
+//   200-beats-a-minute animation (goal: under 1 ms at the median), and the
+//   first text without the table of lines (its fetch refused): the code is
+//   the same either way, the table comes after the first text;
+// - what each program's table of lines costs, as served and compressed;
 // - what each program costs to download, as served and compressed.
 //
 //     bench/web.mjs [--build build-web] [--native build] [--runs N]
@@ -46,9 +51,14 @@ const runs = Number(values.runs);
 
 // The first text of `name` on Slow 4G in a fresh profile: milliseconds from
 // the navigation, and the bytes received for the whole visit.
-async function firstText(chromium, server, name) {
+async function firstText(chromium, server, name, withoutLines = false) {
   const context = await chromium.createBrowserContext();
   const page = await context.newPage();
+  if (withoutLines) {
+    await page.setRequestInterception(true);
+    page.on('request', request =>
+      request.url().includes('.lines.json') ? request.abort() : request.continue());
+  }
   const session = await page.createCDPSession();
   await session.send('Network.enable');
   await session.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -117,19 +127,47 @@ async function stable40(chromium, server) {
   return { ms: ended - started, tones };
 }
 
+// pulsemon's 200 beats a minute: each mark of the source view, in ms.
+async function markTimes(chromium, server) {
+  const page = await web.open(chromium, server, '?program=pulsemon');
+  await web.waitForText(page, ' Choice:');
+  await web.type(page, '4\n');
+  await web.waitForText(page, '  200 BPM   ');
+  await page.waitForFunction(() => {
+    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
+    return rows[0].textContent.includes('HEART  MONITOR') && rows[18].textContent.includes('Choice:');
+  }, { timeout: 30000, polling: 50 });
+  const times = await page.evaluate(async () => (await import('./follow.js')).markTimes);
+  await page.close();
+  return times.slice(1);
+}
+
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
 const server = await web.serve();
 const chromium = await web.browser();
 try {
   console.log('first text on Slow 4G, cold cache, median of three (goal: at most 3000 ms)');
   for (const name of values.first.split(',')) {
-    const visits = [];
-    for (let run = 1; run <= Math.max(runs, 3); ++run) visits.push(await firstText(chromium, server, name));
-    visits.sort((a, b) => a.ms - b.ms);
-    const { ms, bytes } = visits[Math.floor(visits.length / 2)];
+    const visits = [], withoutTable = [];
+    for (let run = 1; run <= Math.max(runs, 3); ++run) {
+      visits.push(await firstText(chromium, server, name));
+      withoutTable.push(await firstText(chromium, server, name, true));
+    }
+    const middle = list => [...list].sort((a, b) => a.ms - b.ms)[Math.floor(list.length / 2)];
+    const { ms, bytes } = middle(visits);
+    const without = middle(withoutTable);
     console.log(`  ${name.padEnd(10)} ${ms.toFixed(0)} ms (${visits.map(v => v.ms.toFixed(0)).join(', ')}), ` +
-      `${(bytes / 1024).toFixed(1)} KB transferred`);
+      `${(bytes / 1024).toFixed(1)} KB transferred; without its table of lines ${without.ms.toFixed(0)} ms`);
   }
   if (!values['first-only']) {
+    console.log('\nmarking a wait in pulsemon at 200 beats a minute (goal: median under 1 ms)');
+    for (let run = 1; run <= runs; ++run) {
+      const times = await markTimes(chromium, server);
+      console.log(`  run ${run}: ${times.length} marks, median ${median(times).toFixed(3)} ms, ` +
+        `slowest ${Math.max(...times).toFixed(3)} ms`);
+    }
+
     const n = 100000000;
     const tallyscan = path.join(path.resolve(values.native), 'trace', 'tallyscan');
     const onPage = (await least(runs, () => pageCount(chromium, server, n))) -
@@ -165,13 +203,21 @@ const sizes = files => {
   return [sum(b => b.length), sum(b => gzipSync(b, { level: 9 }).length), sum(b => brotliCompressSync(b).length)];
 };
 const programs = path.join(process.env.SUITE_SITE, 'programs');
-const own = readdirSync(programs).filter(file => /\.(js|wasm|data)$/.test(file));
+const own = readdirSync(programs).filter(file => /\.(js|wasm|data)$/.test(file) && !file.includes('.lines.'));
 const names = [...new Set(own.map(file => file.replace(/\..*/, '')))].sort();
 console.log(`\n${'download'.padEnd(12)} ${'files'.padEnd(16)} ${'served'.padStart(10)} ${'gzip'.padStart(10)} ${'brotli'.padStart(10)}`);
 for (const name of names) {
   const files = own.filter(file => file.startsWith(`${name}.`)).sort();
   const [served, gzip, brotli] = sizes(files.map(file => path.join(programs, file)));
   console.log(`${name.padEnd(12)} ${files.map(f => path.extname(f)).join(' ').padEnd(16)} ${kb(served)} ${kb(gzip)} ${kb(brotli)}`);
+}
+console.log(`\n${'table of lines'.padEnd(29)} ${'served'.padStart(10)} ${'gzip'.padStart(10)} ${'brotli'.padStart(10)}`);
+for (const name of names) {
+  const table = path.join(programs, `${name}.lines.json`);
+  if (!existsSync(table)) continue;
+  const [served, gzip, brotli] = sizes([table]);
+  const bytes = value => `${value} B`.padStart(10);
+  console.log(`${name.padEnd(29)} ${bytes(served)} ${bytes(gzip)} ${bytes(brotli)}`);
 }
 const page = ['index.html', 'page.js', 'worker.js', 'style.css', 'xterm.js', 'xterm.css']
   .filter(file => existsSync(path.join(process.env.SUITE_SITE, file)));

@@ -6,8 +6,10 @@
 // Each module becomes a function scope, in the order their imports need,
 // that hands its exports on as live bindings. Only the forms these modules
 // use are taken: `import { a, b as c } from './x.js'`, `import * as x from
-// './x.js'` and `export` before a declaration; any other import or export
-// stops the build, so that nothing is bundled wrong.
+// './x.js'` and `export` before a declaration, and a module loaded later by
+// its address in the page's folder (`import(new URL('x.js',
+// document.baseURI).href)`), which stays a file of its own; any other import
+// or export stops the build, so that nothing is bundled wrong.
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
@@ -37,7 +39,10 @@ function add(file) {
       exports.push(found[1]);
       body.push(line.replace(/^export\s+/, ''));
     } else {
-      if (/\bimport\s*\(|\bimport\.meta\b/.test(line))
+      // A module loaded later is named by its full address, from the page's
+      // own folder; any other dynamic import would resolve against the bundle's.
+      const later = /\bimport\(new URL\('[\w-]+\.js', document\.baseURI\)\.href\)/g;
+      if (/\bimport\s*\(|\bimport\.meta\b/.test(line.replace(later, '')))
         throw new Error(`${where}: a dynamic import, which would resolve against another address`);
       body.push(line);
     }

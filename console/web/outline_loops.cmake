@@ -22,14 +22,13 @@ if(NOT SUITE_LLVM_OPT)
 endif()
 
 # Compiles `name` to bitcode, extracts its loops and compiles the bitcode on
-# (outline_loops.mjs, as the compiler's launcher); Binaryen then inlines no
-# function just because it has one caller, so each loop stays a call.
+# (outline_loops.mjs, as the compiler's launcher); the page's links inline no
+# function just because it has one caller (site.cmake), so each loop stays a
+# call.
 function(outline_loops name)
   if(NOT SUITE_LLVM_OPT OR NOT name IN_LIST SUITE_OUTLINED_LOOPS)
     return()
   endif()
-  set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+  set_target_properties(${name}_code PROPERTIES CXX_COMPILER_LAUNCHER
     "${SUITE_NODE};${CMAKE_CURRENT_FUNCTION_LIST_DIR}/outline_loops.mjs;${SUITE_LLVM_OPT}")
-  target_link_options(${name} PRIVATE
-    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0)
 endfunction()

@@ -35,12 +35,26 @@ set(suite_web_link_options
   -sEXIT_RUNTIME -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS
   -sALLOW_MEMORY_GROWTH -Wl,--wrap=__original_main -Wl,--export=__wrap___original_main)
 
+# The page marks the line of the program's own file where it waits: a second
+# link of the same code with a source map gives the table from code to lines
+# (lines.mjs), which the page fetches after the program's first text. So that
+# the stack shows every function of the program's file, the file is compiled
+# with its debugging lines, and neither the compiler nor Binaryen inlines one
+# of its functions unless it says inline. The links stop at -O2, where no
+# pass after Binaryen's (meta-DCE) moves the code the map describes.
+list(APPEND suite_web_link_options -O2 -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0,--always-inline-max-function-size=0)
+set(suite_web_program_options -g -finline-hint-functions)
+
 # A program of SUITE_PROGRAMS_WITH_SOUNDS gets the suite's sounds in its own
 # folder, packed into NAME.data (Emscripten names it after the program),
 # which the page downloads with it, named in the page's list; the others
 # download none.
 function(add_web_program name)
-  add_executable(${name} ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp)
+  add_library(${name}_code OBJECT ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp)
+  target_compile_options(${name}_code PRIVATE ${suite_web_program_options})
+  target_include_directories(${name}_code PRIVATE
+    $<TARGET_PROPERTY:console_terminal,INTERFACE_INCLUDE_DIRECTORIES>)
+  add_executable(${name} $<TARGET_OBJECTS:${name}_code>)
   target_link_libraries(${name} PRIVATE console_terminal)
   target_link_options(${name} PRIVATE ${suite_web_link_options})
   outline_loops(${name})
@@ -60,6 +74,34 @@ function(add_web_program name)
   # Precompressed, for the page to ask for (console.js, fetchPacked).
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${built} VERBATIM)
+  add_web_lines(${name})
+endfunction()
+
+# The program's table from code to lines, programs/NAME.lines.json, from the
+# same objects linked again with a source map, main's lines kept with main
+# (mainlines.mjs); lines.mjs fails the build if the code is not the shipped
+# code to the byte.
+function(add_web_lines name)
+  set(object ${CMAKE_BINARY_DIR}/lines/${name}.o)
+  add_custom_command(OUTPUT ${object}
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/mainlines.mjs $<TARGET_OBJECTS:${name}_code> ${object}
+    DEPENDS ${name}_code $<TARGET_OBJECTS:${name}_code> ${suite_web_dir}/mainlines.mjs
+    VERBATIM)
+  set_source_files_properties(${object} PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
+  add_executable(${name}_lines ${object})
+  target_link_libraries(${name}_lines PRIVATE console_terminal)
+  target_link_options(${name}_lines PRIVATE ${suite_web_link_options} -gsource-map)
+  set_target_properties(${name}_lines PROPERTIES OUTPUT_NAME ${name}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lines)
+  add_dependencies(${name}_lines ${name})
+  set(table ${SUITE_SITE}/programs/${name}.lines.json)
+  add_custom_command(TARGET ${name}_lines POST_BUILD
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/lines.mjs ${SUITE_SITE}/programs/${name}.wasm
+            ${CMAKE_BINARY_DIR}/lines/${name}.wasm ${name}/${name}.cpp ${table}
+    COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${table}
+    VERBATIM)
+  set_target_properties(${name}_lines PROPERTIES LINK_DEPENDS
+    "${suite_web_dir}/lines.mjs")
 endfunction()
 
 # The page's view of a source file, made from the very file a program is
@@ -121,7 +163,7 @@ function(add_site programs)
   set(SUITE_PROGRAM_COUNT ${count})
   configure_file(${suite_web_dir}/page/index.html.in ${SUITE_SITE}/index.html @ONLY)
   set(scripts app.js console.js storage.js worker.js
-    settings.js touchkeys.js source.js transcript.js programfiles.js)
+    settings.js touchkeys.js source.js follow.js transcript.js programfiles.js)
   foreach(file ${scripts} style.css)
     configure_file(${suite_web_dir}/page/${file} ${SUITE_SITE}/${file} COPYONLY)
   endforeach()

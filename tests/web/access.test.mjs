@@ -209,6 +209,8 @@ test("a screen reader hears that sound waits for a click, and a program's end", 
 test('the page has its landmarks and headings', async () => {
   const page = await freshPage('?program=shapecalc');
   await page.waitForSelector('#source-code .line');
+  // The program's files are named once the browser's storage has answered.
+  await page.waitForFunction(() => document.getElementById('program-files-heading').textContent !== 'Files');
   const outline = await page.evaluate(() => ({
     landmarks: ['header', 'main', 'footer'].map(tag => document.querySelectorAll(`body > ${tag}`).length),
     headings: [...document.querySelectorAll('h1, h2, h3')].filter(h => h.checkVisibility())

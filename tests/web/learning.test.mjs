@@ -10,6 +10,12 @@ import * as web from './support.mjs';
 
 const served = web.forTheseTests();
 const sourceFile = file => readFileSync(path.join(process.env.SUITE_SOURCE, file), 'utf8');
+// The number of the one line of `file` that holds `text`.
+function lineOf(file, text) {
+  const numbers = sourceFile(file).split('\n').flatMap((line, i) => (line.includes(text) ? [i + 1] : []));
+  assert.equal(numbers.length, 1, `${file} holds "${text}" on lines ${numbers}`);
+  return numbers[0];
+}
 
 // The source view as shown: its file's name, its code's text, its lines'
 // numbers, the words marked as C++ keywords, and its links.
@@ -75,7 +81,7 @@ test("the console library's headers a program includes are one click from its so
   await page.close();
 });
 
-test("a fruitcount run's transcript holds each screen it showed, the key typed and its end", async () => {
+test("a fruitcount run's transcript holds each screen it showed, the key typed with the line that read it, and its end", async () => {
   const recording = web.record('fruitcount', 'x');
   const screens = web.shownText(recording.output).split('\f').map(screen => {
     const rows = web.terminalScreen(screen, 80, 1000);
@@ -96,7 +102,7 @@ test("a fruitcount run's transcript holds each screen it showed, the key typed a
     "fruitcount, a run on the console suite's page",
     'Active code page: 1251',
     '――― the screen is cleared ―――',
-    `${screens[1]}\nTyped: x`,
+    `${screens[1]}\nTyped: x at line ${lineOf('fruitcount/fruitcount.cpp', 'console::pause_for_key();')}`,
     'exit status 0',
   ].join('\n\n') + '\n');
 

@@ -4,7 +4,9 @@ import { Run, Sound, createTerminal, download, fetchPacked } from './console.js'
 import * as storage from './storage.js';
 import { announce, bindSwitches, guardFocus, remember, remembered, useTerminal } from './settings.js';
 import { keyRow, touchOnly } from './touchkeys.js';
-import { showSource } from './source.js';
+import {
+  bindFollow, followProgram, loadLines, programEnded, programReads, programWaits, showSource, whereIs,
+} from './source.js';
 import { Transcript, bindTranscript } from './transcript.js';
 import { askName, exampleRates, knownFiles, programFiles, rateProblem, usedBy } from './programfiles.js';
 
@@ -31,6 +33,7 @@ bindSwitches();
 // one has its row of keys instead.
 byId('leave-hint').hidden = touchOnly();
 byId('touch-hint').hidden = !touchOnly();
+bindFollow();
 
 function running() {
   return run !== null && !run.ended;
@@ -98,6 +101,9 @@ async function start(name) {
   // The run's buttons say what they act on: "Stop fxconvert".
   for (const button of [byId('stop'), byId('restart')])
     button.setAttribute('aria-label', `${button.textContent} ${name}`);
+  followProgram(name, ({ calls }) => {
+    if (byId('screen-reader').checked) announce(`${name} reads at line ${calls[0].line}, in ${calls[0].name}.`);
+  });
   document.title = `${name} · ${pageTitle}`;
   byId('loading').textContent = `Loading ${name}…`;
   byId('loading').hidden = false;
@@ -123,7 +129,7 @@ async function start(name) {
     guardFocus(byId('terminal'), running, () =>
       [byId('stop'), byId('restart'), byId('to-list')].find(control => !control.disabled));
     bindWholeWidth(term);
-    transcript = new Transcript(term);
+    transcript = new Transcript(term, { lineOf: frames => whereIs(frames)?.calls[0].line ?? null });
     showTranscript = bindTranscript(transcript, {
       details: byId('transcript'), pre: byId('transcript-text'),
       copy: byId('transcript-copy'), download: byId('transcript-download'), said: announce,
@@ -142,10 +148,17 @@ async function start(name) {
       term.fitToPage();
       term.focus();
       // The whole terminal in view where the window can show it (a phone
-      // turned sideways), and the source once the first text is there.
+      // turned sideways), and the source once the first text is there, with
+      // the table of its lines.
       byId('screen').scrollIntoView({ block: 'nearest' });
       sourceColours();
       showSource(name);
+      loadLines(name);
+    },
+    onwait: programWaits,
+    onread: (frames, byte) => {
+      programReads(frames, byte);
+      transcript.read(frames);
     },
     onend: line => ended(line),
     onsave: (names, ok) => {
@@ -157,6 +170,7 @@ async function start(name) {
 }
 
 function ended(line) {
+  programEnded();
   byId('loading').hidden = true;
   byId('terminal').classList.remove('waiting');
   document.title = pageTitle;

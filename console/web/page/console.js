@@ -304,13 +304,17 @@ const interruptGrace = 300;
 // the terminal loaded): its text to the terminal, keys to it, its sounds,
 // its files' changes to the storage. `onend(line)` once it has ended, with
 // the line the page shows under it; `onsave(names, ok)` when a flush of its
-// files has reached the storage, or failed to.
+// files has reached the storage, or failed to; `onwait(frames, key)` as it
+// begins to wait (for a key when `key`), `onread(frames, byte)` as it takes
+// a byte typed, with the frames of its stack (worker.js).
 export class Run {
-  constructor(name, term, audio,
-    { worker = null, onfirsttext = () => {}, onend = () => {}, onsave = () => {} } = {}) {
+  constructor(name, term, audio, { worker = null, onfirsttext = () => {}, onend = () => {},
+    onsave = () => {}, onwait = () => {}, onread = () => {} } = {}) {
     this.term = term;
     this.audio = audio;
     this.onfirsttext = onfirsttext;
+    this.onwait = onwait;
+    this.onread = onread;
     this.onend = onend;
     this.onsave = onsave;
     this.ended = false;
@@ -358,6 +362,10 @@ export class Run {
         this.onfirsttext();
       }
       this.term.write(message.output);
+    } else if (message.wait) {
+      if (!this.silent) this.onwait(message.wait, message.key);
+    } else if (message.read) {
+      if (!this.silent) this.onread(message.read, message.byte);
     } else if (message.tone) {
       this.audio.tone(...message.tone);
     } else if (message.wave) {

@@ -25,12 +25,27 @@ export function keysTyped(data) {
   return written;
 }
 
+// Keys as typed, each with the frames of the read that took its first byte,
+// where the program has read it: `lineOf(frames)` gives the line.
+function typedText(typed, lineOf) {
+  const groups = [];
+  for (const { keys, frames } of typed) {
+    const line = frames ? lineOf(frames) : null;
+    const group = groups[groups.length - 1];
+    if (group && group.line === line) group.keys += keys;
+    else groups.push({ keys, line });
+  }
+  return groups.map(({ keys, line }) => `Typed: ${keys}${line ? ` at line ${line}` : ''}`).join('\n');
+}
+
 export class Transcript {
-  constructor(term) {
+  constructor(term, { lineOf = () => null } = {}) {
     this.term = term;
+    this.lineOf = lineOf;
     this.name = '';
     this.screens = [];   // the screens before the one shown: { lines, typed }
-    this.typed = '';     // the keys typed on the screen shown
+    this.typed = [];     // the keys typed on the screen shown: { keys, bytes, taken, frames }
+    this.unread = [];    // the keys typed that the program has not read whole
     this.top = null;     // the first line of the screen shown
     this.ending = null;  // how the run ended, once it has
     // A clear of the whole screen: what it shows is kept first.
@@ -39,15 +54,28 @@ export class Transcript {
       return false;
     });
     term.onData(data => {
-      if (this.ending === null) this.typed += keysTyped(data);
+      if (this.ending !== null) return;
+      const piece = { keys: keysTyped(data), bytes: new TextEncoder().encode(data).length, taken: 0, frames: null };
+      this.typed.push(piece);
+      // Ctrl-C ends the program instead of reaching it (console.js).
+      if (!data.includes('\x03')) this.unread.push(piece);
     });
+  }
+
+  // The program took a byte typed, in the read of `frames`.
+  read(frames) {
+    const piece = this.unread[0];
+    if (!piece) return;
+    if (piece.taken === 0) piece.frames = frames;
+    if (++piece.taken >= piece.bytes) this.unread.shift();
   }
 
   // A new run of program `name`, on a terminal just reset.
   start(name) {
     this.name = name;
     this.screens = [];
-    this.typed = '';
+    this.typed = [];
+    this.unread = [];
     this.ending = null;
     this.top?.dispose();
     this.top = this.markTop();
@@ -81,7 +109,7 @@ export class Transcript {
 
   nextScreen() {
     this.screens.push({ lines: this.shownLines(), typed: this.typed });
-    this.typed = '';
+    this.typed = [];
     this.top?.dispose();
     this.top = this.markTop();
   }
@@ -92,7 +120,7 @@ export class Transcript {
     screens.forEach(({ lines, typed }, i) => {
       if (i > 0) parts.push('――― the screen is cleared ―――');
       let part = lines.join('\n');
-      if (typed) part += `${part ? '\n' : ''}Typed: ${typed}`;
+      if (typed.length > 0) part += `${part ? '\n' : ''}${typedText(typed, this.lineOf)}`;
       if (part) parts.push(part);
     });
     if (this.ending !== null) parts.push(this.ending);

@@ -19,6 +19,19 @@ const folder = '/home/web_user';
 
 const post = (message, transfer = []) => self.postMessage(message, transfer);
 
+// Where the program stands when it waits or reads: the WebAssembly frames of
+// the stack, innermost first, as function index and byte offset pairs, which
+// the page finds in the program's table of lines (follow.js). Taken as the
+// wait begins, before Asyncify unwinds the stack; the frames of the page and
+// the library above the program's own need room too.
+Error.stackTraceLimit = 100;
+function frames() {
+  const found = [];
+  for (const [, index, offset] of new Error().stack.matchAll(/wasm-function\[(\d+)\]:0x([0-9a-f]+)/g))
+    found.push(Number(index), parseInt(offset, 16));
+  return found;
+}
+
 // Calls of the program's console that wait: each resolved by a message.
 class Bridge {
   constructor() {
@@ -58,10 +71,14 @@ class Bridge {
     post({ output: bytes }, [bytes.buffer]);
   }
 
-  takeByte() {
+  // A byte typed, if there is one; the page learns where it was read.
+  takeByte(where = null) {
     this.flush();
     if (this.interrupted) return interrupted;
-    return this.typed.length > 0 ? this.typed.shift() : noByteYet;
+    if (this.typed.length === 0) return noByteYet;
+    const byte = this.typed.shift();
+    post({ read: where ?? frames(), byte });
+    return byte;
   }
 
   // Until a key, Ctrl-C or `ms` has passed (no limit when negative).
@@ -77,14 +94,17 @@ class Bridge {
 
   // The next byte typed, waiting for it at most `ms`.
   async waitByte(ms) {
-    const byte = this.takeByte();
+    const where = frames();
+    const byte = this.takeByte(where);
     if (byte !== noByteYet) return byte;
+    post({ wait: where, key: true });
     await this.pause(ms);
-    return this.takeByte();
+    return this.takeByte(where);
   }
 
   async sleep(ms) {
     this.flush();
+    post({ wait: frames(), key: false });
     const until = performance.now() + ms;
     for (let left = ms; !this.interrupted && left > 0; left = until - performance.now())
       await this.pause(left);
