@@ -64,7 +64,7 @@ const firstReads = [
   ['loandesk', 'console::pause_for_key();', 'Продължаване към главното меню'],
   ['buddylist', 'brfr = console::ask<int>('],
   ['clientdesk', 'auto m = console::read_number<int>();'],
-  ['weekreport', 'std::string word = console::read_word();'],
+  ['weekreport', 'console::copy_to_field(field, console::read_word());'],
   ['fruitcount', 'console::pause_for_key();'],
   ['scorematrix', 'ma[r][c] = console::ask<float>(prompt, is_mark);'],
   ['squarecopy', 'console::pause_for_key();'],
@@ -160,6 +160,8 @@ test("shapecalc's menu marks its typing function's delay, then its read", async 
 
 test('with "Follow the program" off, nothing is marked and nothing scrolls; the switch is remembered', async () => {
   let page = await web.open(served.chromium, served.server, '?program=pulsemon');
+  // The source, and its switch with it, comes after the program's first text.
+  await web.waitForText(page, ' Choice:');
   assert.equal(await page.$eval('#follow', box => box.checked), true);
   await page.click('#follow');
   await page.close();

@@ -4,9 +4,7 @@ import { Run, Sound, createTerminal, download, fetchPacked } from './console.js'
 import * as storage from './storage.js';
 import { announce, bindSwitches, guardFocus, remember, remembered, useTerminal } from './settings.js';
 import { keyRow, touchOnly } from './touchkeys.js';
-import {
-  bindFollow, followProgram, loadLines, programEnded, programReads, programWaits, showSource, whereIs,
-} from './source.js';
+import { bindFollow, followProgram, loadLines, programEnded, programReads, programWaits, showSource, whereIs } from './source.js';
 import { Transcript, bindTranscript } from './transcript.js';
 import { askName, exampleRates, knownFiles, programFiles, rateProblem, usedBy } from './programfiles.js';
 

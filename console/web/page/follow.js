@@ -80,30 +80,33 @@ export function follower(json, file, name) {
   // the view's size changes), so that a mark reads no layout: the marks of
   // an animation would each wait for the terminal's new frame to be laid out.
   const view = byId('source-view');
-  let geometry = null;  // { first: the first line's top in the view's content, height: a line's }
+  let geometry = null;  // each line's top and height in the view's content
   let viewHeight = 0, viewTop = view.scrollTop;
   const scrolled = () => (viewTop = view.scrollTop);
   view.addEventListener('scroll', scrolled, { passive: true });
   const resized = new ResizeObserver(() => (geometry = null));
   resized.observe(view);
 
+  // A long line wraps under its number, so lines differ in height: each is
+  // measured, all at once.
   function measure() {
-    const [one, two] = file.lines;
-    if (!one) return null;
+    if (file.lines.length === 0) return null;
     const top = view.getBoundingClientRect().top - view.scrollTop;
-    const first = one.getBoundingClientRect().top - top;
     viewHeight = view.clientHeight;
     viewTop = view.scrollTop;
-    return { first, height: two ? two.getBoundingClientRect().top - top - first : one.offsetHeight };
+    return file.lines.map(element => {
+      const box = element.getBoundingClientRect();
+      return { top: box.top - top, height: box.height };
+    });
   }
 
   // Scrolls the view, and only the view, so that line `line` is in it.
   function keepInView(line, always = false) {
     geometry ??= measure();
-    if (!geometry) return;
-    const top = geometry.first + (line - 1) * geometry.height;
-    if (!always && top >= viewTop && top + geometry.height <= viewTop + viewHeight) return;
-    viewTop = Math.max(0, top - viewHeight / 3);
+    const at = geometry?.[line - 1];
+    if (!at) return;
+    if (!always && at.top >= viewTop && at.top + at.height <= viewTop + viewHeight) return;
+    viewTop = Math.max(0, at.top - viewHeight / 3);
     view.scrollTop = viewTop;
   }
 
