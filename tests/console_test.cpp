@@ -13,9 +13,10 @@
 #include <console/text.h>
 
 #include "ansi/sequences.h"
+#include "live/color_code.h"
 #include "live/colours.h"
+#include "live/control_filter.h"
 #include "live/key_decoder.h"
-#include "live/output_filter.h"
 #include "live/wave_bounds.h"
 #include "support/suite.h"
 
@@ -295,8 +296,8 @@ std::vector<int> key_codes(const std::string& script)
 {
     scripted_keyboard keyboard(script);
     std::vector<int> codes;
-    for (auto key = read_key(keyboard); key.code != console::keyboard::ended;
-         key = read_key(keyboard))
+    for (auto key = take_key(keyboard); key.code != console::keyboard::ended;
+         key = take_key(keyboard))
         codes.push_back(key.code);
     return codes;
 }
@@ -384,8 +385,8 @@ TEST(Utf8Decoding, EachIllFormedPartCountsAsOneCharacter)
 TEST(KeyDecoding, AKeyKeepsTheBytesItCameAs)
 {
     scripted_keyboard keyboard("ж\x1b[15~");
-    EXPECT_EQ(read_key(keyboard).bytes, "ж");
-    EXPECT_EQ(read_key(keyboard).bytes, "\x1b[15~");
+    EXPECT_EQ(take_key(keyboard).bytes, "ж");
+    EXPECT_EQ(take_key(keyboard).bytes, "\x1b[15~");
 }
 
 std::string shown_on_terminal(const std::vector<std::string>& writes)

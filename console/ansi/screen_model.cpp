@@ -718,7 +718,7 @@ void screen_model::write_row(output& out, int row, bool last, place& to) const
         step_over();
         to = place{row, end + 1, false};
     }
-    out.put(last ? "\x1b[J" : "\x1b[K");
+    out.put(last ? erase_below : erase_right);
 }
 
 bool screen_model::draw_again(std::string_view colours, output& out) const
@@ -727,7 +727,7 @@ bool screen_model::draw_again(std::string_view colours, output& out) const
     out.put(colours);
     if (!placed_) {  // nothing the program wrote is known yet
         if (pending_) return false;
-        out.put("\x1b[J");
+        out.put(erase_below);
         return true;
     }
     // The rows from the first known one to the last that holds more than
@@ -827,7 +827,7 @@ std::optional<std::string> screen_model::redraw(window_size size) const
             if (skipped > 0) csi(out, skipped, 'C');
             pen erasing{current.text, rest.colours.background};
             if (erasing != current) sgr(current = erasing);
-            out.put("\x1b[K");
+            out.put(erase_right);
         }
     }
     // Where the cursor was: in the last column, waiting, by writing its

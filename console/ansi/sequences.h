@@ -27,8 +27,9 @@ inline constexpr std::string_view restore_title = "\x1b[23;0t";
 // takes them; others ignore them.
 inline constexpr std::string_view begin_synchronized = "\x1b[?2026h";
 inline constexpr std::string_view end_synchronized = "\x1b[?2026l";
-// Erases from the cursor to the end of the window.
+// Erases from the cursor to the end of the window, and to the end of its row.
 inline constexpr std::string_view erase_below = "\x1b[J";
+inline constexpr std::string_view erase_right = "\x1b[K";
 // Automatic wrapping after the last column.
 inline constexpr std::string_view wrap_off = "\x1b[?7l";
 inline constexpr std::string_view wrap_on = "\x1b[?7h";

@@ -18,8 +18,8 @@ void discard_line() { std::cin.ignore(std::numeric_limits<std::streamsize>::max(
     std::exit(0);
 }
 
-// Every reader starts here: the terminal echoes again, and when nothing but
-// white space is left, the person at the keyboard has gone.
+// Every reader starts here: the program's text is shown before the read, and
+// when nothing but white space is left, the person at the keyboard has gone.
 void skip_space_or_end()
 {
     prepare_line_input();

@@ -1,9 +1,6 @@
 // Internal: the console's sixteen colours, as the programs name them.
 #pragma once
 
-#include <optional>
-#include <string_view>
-
 namespace console {
 
 // Each one of the sixteen colour digits: bits 0-2 blue, green, red; bit 3
@@ -18,10 +15,5 @@ constexpr colours attribute_colours(int attribute)
 {
     return {attribute & 0x0F, (attribute >> 4) & 0x0F};
 }
-
-// The colours a "color" code asks for: two hex digits are background then
-// text, one digit is a text colour on black. Nothing for a malformed code,
-// nor for equal background and text, which the console refuses.
-std::optional<colours> parse_color_code(std::string_view code);
 
 }  // namespace console

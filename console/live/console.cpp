@@ -28,9 +28,10 @@
 #include "common/input_character.h"
 #include "common/prepare_line_input.h"
 #include "common/standard_output.h"
-#include "live/output_filter.h"
+#include "live/color_code.h"
+#include "live/control_filter.h"
+#include "live/edited_input.h"
 #include "live/platform.h"
-#include "live/terminal_input.h"
 
 namespace console {
 namespace {

@@ -62,7 +62,7 @@ int after_escape(key_bytes& k)
 
 }  // namespace
 
-key read_key(byte_source& in)
+key take_key(byte_source& in)
 {
     key_bytes k(in);
     int lead = k.peek(false);

@@ -40,6 +40,6 @@ public:
 
 // Takes one whole key press from `in`; a key's code is `ended` when the
 // keyboard has ended before it.
-key read_key(byte_source& in);
+key take_key(byte_source& in);
 
 }  // namespace console::keyboard

@@ -4,7 +4,7 @@
 // shows them itself, as line-editing libraries do, so that what was typed
 // while the program waited (an animation, a tone, a held screen) appears at
 // the next line read and can be erased there, as on the console. The editor
-// only decides; terminal_input.cpp feeds it keys and shows its echo.
+// only decides; edited_input.cpp feeds it keys and shows its echo.
 #pragma once
 
 #include <string>

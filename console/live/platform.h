@@ -1,11 +1,15 @@
 // Internal: the small contract a platform implements for the live console.
 //
 // The portable core (console.cpp) gives the programs every console operation
-// over these calls; each platform folder (posix/, windows/, web/)
-// implements them once, in its platform.cpp, with its own terminal, signals
-// and sound. The program's text and the platform's own effects reach the
-// terminal in the order they were made; the platform may hold them until the
-// core flushes, which it does at every wait and read, and at the end.
+// over these calls. The Windows console implements them all
+// (windows/platform.cpp). A POSIX terminal and the page share one terminal
+// platform (ansi/platform.cpp) for every call that writes to the terminal or
+// reads its keys, the line editor's line included; posix/ and web/
+// implement the rest, and the small sink beneath it (ansi/terminal.h).
+//
+// The program's text and the platform's own effects reach the terminal in
+// the order they were made; the platform may hold them until the core
+// flushes, which it does at every wait and read, and at the end.
 #pragma once
 
 #include <chrono>

@@ -1,10 +1,10 @@
-// Audio output for builds without an audio library: tones are silence
-// (beep still waits out their duration) and wave files do not play.
-#include "sound/sound.h"
+// Sound for builds without an audio library: tones are silence (beep still
+// waits out their duration) and wave files do not play.
+#include "live/platform.h"
 
-namespace console::sound {
+namespace console::platform {
 
-void tone(int, int) {}
-void play(std::string_view) {}
+void start_tone(int, int) {}
+void play_wave(std::string_view) {}
 
-}  // namespace console::sound
+}  // namespace console::platform

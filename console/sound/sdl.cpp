@@ -34,8 +34,8 @@
 
 #include <SDL.h>
 
+#include "live/platform.h"
 #include "live/wave_bounds.h"
-#include "sound/sound.h"
 
 namespace console::sound {
 namespace {
@@ -372,8 +372,6 @@ void start_loader(Loader& l)
     }
 }
 
-}  // namespace
-
 void tone(int frequency_hz, int duration_ms)
 {
     if (frequency_hz <= 0 || frequency_hz >= sample_rate / 2 || duration_ms <= 0) return;
@@ -402,4 +400,13 @@ void play(std::string_view file)
     l.asked.notify_one();
 }
 
+}  // namespace
 }  // namespace console::sound
+
+namespace console::platform {
+
+void start_tone(int frequency_hz, int duration_ms) { sound::tone(frequency_hz, duration_ms); }
+
+void play_wave(std::string_view file) { sound::play(file); }
+
+}  // namespace console::platform

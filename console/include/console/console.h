@@ -3,7 +3,7 @@
 // Each executable links exactly one backend: the live console, which performs
 // the effects on the platform's terminal, or the recording backend, which
 // writes a marker for each operation into standard output instead, for tests.
-// Programs use only what is declared here and in text.h and input.h.
+// Programs use only what is declared here and in input.h, text.h and files.h.
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,6 @@
 // The page: the list of programs, one program run at a time in the
 // terminal, and the files kept in the browser.
-import { Audio, Run, columns, createTerminal, download, fetchPacked, rows } from './console.js';
+import { Run, Sound, columns, createTerminal, download, fetchPacked, rows } from './console.js';
 import * as storage from './storage.js';
 import { announce, bindSwitches, guardFocus, useTerminal } from './settings.js';
 import { keyRow } from './touchkeys.js';
@@ -13,7 +13,7 @@ const programs = new Set(
 const pageTitle = document.title;
 const byId = id => document.getElementById(id);
 
-const audio = new Audio();
+const audio = new Sound();
 audio.onchange = showSoundHint;
 for (const event of ['pointerdown', 'keydown'])
   document.addEventListener(event, () => audio.unlock(true), true);

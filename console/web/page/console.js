@@ -63,7 +63,7 @@ export function createTerminal(element) {
 // Web Audio. Until the page's first click or key press a browser may keep
 // it off; tones are then silences of their length, and wave files do not
 // play.
-export class Audio {
+export class Sound {
   constructor() {
     this.context = null;
     this.resuming = null;    // the start a click or key press asked for

@@ -10,9 +10,9 @@
 // the worker takes whenever the program waits.
 
 // What the page answers platform.cpp: no byte typed yet, and a wait cut
-// short by Ctrl-C.
+// short by Ctrl-C (a value apart from every answer of the console's reads).
 const noByteYet = -2;
-const interrupted = -3;
+const interrupted = -4;
 
 // Where the programs' files are, and the working folder they start in.
 const folder = '/home/web_user';

@@ -1,4 +1,4 @@
-#include "live/colours.h"
+#include "live/color_code.h"
 
 namespace console {
 namespace {

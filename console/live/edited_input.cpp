@@ -1,4 +1,4 @@
-#include "live/terminal_input.h"
+#include "live/edited_input.h"
 
 #include <chrono>
 #include <iostream>
@@ -39,7 +39,7 @@ private:
 keyboard::key typed_key()
 {
     static terminal_keyboard keys;
-    return keyboard::read_key(keys);
+    return keyboard::take_key(keys);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "live/output_filter.h"
+#include "live/control_filter.h"
 
 #include <string_view>
 
