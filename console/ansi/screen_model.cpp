@@ -37,8 +37,8 @@ public:
         char* end = digits_ + sizeof digits_;
         begin_ = end;
         bool negative = n < 0;
-        unsigned long long u =
-            negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+        unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(n)
+                                        : static_cast<unsigned long long>(n);
         do *--begin_ = static_cast<char>('0' + u % 10);
         while ((u /= 10) != 0);
         if (negative) *--begin_ = '-';
@@ -162,7 +162,8 @@ int screen_model::stored_length(int row) const
 const screen_model::cell& screen_model::at(int row, int column) const
 {
     if (column < stored_length(row))
-        return rows_[static_cast<std::size_t>(row - first_)].cells[static_cast<std::size_t>(column)];
+        return rows_[static_cast<std::size_t>(row - first_)]
+            .cells[static_cast<std::size_t>(column)];
     return rest_of(row);
 }
 
@@ -215,7 +216,8 @@ std::string screen_model::text_of(const cell& c) const
 bool screen_model::painted() const
 {
     auto coloured = [](const cell& c) {
-        return c.known && (c.colours.background != own || (c.code != 0 && c.colours.text != own));
+        return c.known && (c.colours.background != own ||
+                           (!c.blank() && c.code != ' ' && c.colours.text != own));
     };
     if (coloured(above_) || coloured(below_)) return true;
     for (const auto& r : rows_) {
@@ -467,7 +469,7 @@ void screen_model::combine(const std::string& text)
     if (column < 0) return doubt();
     if (at(row_, column).width == 0 && column > 0) --column;
     const cell& c = at(row_, column);
-    if (!c.known || c.code == 0) return;
+    if (!c.known || c.blank()) return;
     cell& target = held(row_, column);
     if (!target.cluster) {
         clusters_.push_back(text_of(target));
@@ -678,7 +680,7 @@ std::optional<std::string> screen_model::move_to(const place& to) const
 // unknown ones, and erases what follows the last character where every
 // cell there is known: the row's end, or on the last row the whole window
 // below it.
-void screen_model::write_row(output& out, int row, bool last, place& to) const
+bool screen_model::write_row(output& out, int row, bool last, place& to) const
 {
     int length = std::min(stored_length(row), window_.columns);
     const cell& rest = rest_of(row);
@@ -690,7 +692,7 @@ void screen_model::write_row(output& out, int row, bool last, place& to) const
     for (int i = 0; i < length; ++i) {
         if (!known(i)) unknown = i;
         const cell& c = at(row, i);
-        if (known(i) && c.code != 0) written = i + (c.width == 2 ? 1 : 0);
+        if (known(i) && !c.blank()) written = i + (c.width == 2 ? 1 : 0);
     }
     if (!rest.known && length < window_.columns) unknown = window_.columns - 1;
     int end = std::max(unknown, written);  // every cell after it is a known blank
@@ -712,13 +714,14 @@ void screen_model::write_row(output& out, int row, bool last, place& to) const
     bool full = written + 1 >= window_.columns;
     to = place{row, full ? window_.columns - 1 : written + 1, full && autowrap_,
                full && !autowrap_ ? 1 : 0};
-    if (end + 1 >= window_.columns) return;
+    if (end + 1 >= window_.columns) return false;
     skipped += end - written;  // unknown cells after the last character
     if (skipped > 0) {
         step_over();
         to = place{row, end + 1, false};
     }
     out.put(last ? erase_below : erase_right);
+    return true;
 }
 
 bool screen_model::draw_again(std::string_view colours, output& out) const
@@ -735,7 +738,7 @@ bool screen_model::draw_again(std::string_view colours, output& out) const
     auto plain = [](const row_cells& r) {
         if (!r.rest.known) return false;
         for (const cell& c : r.cells)
-            if (!c.known || c.code != 0) return false;
+            if (!c.known || !c.blank()) return false;
         return true;
     };
     int first = row_, last = row_;
@@ -754,9 +757,18 @@ bool screen_model::draw_again(std::string_view colours, output& out) const
     place here{row_, column_, pending_, beyond_};
     place at{first, 0, false};
     if (!moves(here, at, out)) return false;
+    bool erased = false;
     for (int r = first; r <= last; ++r) {
         if (r > first && !moves(at, place{r, 0, false}, out)) return false;
-        write_row(out, r, r == last, at);
+        erased = write_row(out, r, r == last, at);
+    }
+    // A last row written to its edge: the window below is erased from the
+    // row after it.
+    if (!erased && last + 1 < window_.rows) {
+        place below{last + 1, 0, false};
+        if (!moves(at, below, out)) return false;
+        out.put(erase_below);
+        at = below;
     }
     return moves(at, here, out);
 }
@@ -813,7 +825,8 @@ std::optional<std::string> screen_model::redraw(window_size size) const
         for (int i = 0; i < length; ++i) {
             const cell& c = at(r, i);
             bool whole = c.known && c.width != 0 && !(c.width == 2 && i + 1 >= size.columns);
-            if (c.width == 0 && i > 0 && at(r, i - 1).known) continue;  // written with its first half
+            if (c.width == 0 && i > 0 && at(r, i - 1).known)
+                continue;  // written with its first half
             if (!whole) {
                 ++skipped;
                 continue;

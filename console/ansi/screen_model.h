@@ -145,6 +145,7 @@ private:
         bool known = false;
         bool cluster = false;  // a character with combining marks
         pen colours;
+        bool blank() const { return code == 0 && !cluster; }
     };
     // A row holds the cells up to the last one written; every cell after
     // them is `rest`.
@@ -177,7 +178,7 @@ private:
     void text_of(const cell& c, output& out) const;
     std::string text_of(const cell& c) const;
     bool moves(const place& from, const place& to, output& out) const;
-    void write_row(output& out, int row, bool last, place& at) const;
+    bool write_row(output& out, int row, bool last, place& at) const;
     bool draw_again(std::string_view colours, output& out) const;
 
     window_size window_;

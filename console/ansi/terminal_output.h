@@ -80,7 +80,7 @@ private:
         std::uint64_t scrolls = 0, generation = 0;
     };
     std::optional<line_mark> line_;
-    std::string prompt_;    // the row before the typed line
+    std::string prompt_;      // the row before the typed line
     bool line_kept_ = false;  // drawn again with the window since the stop
 };
 
