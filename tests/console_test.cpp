@@ -232,7 +232,9 @@ TEST(AnsiSequences, ConsoleColoursMapToTerminalColours)
         int attribute;
         std::string sequence;
     } cases[] = {
-        {0x07, "\x1b[37;40m"},   // white on black
+        {0x07, "\x1b[39;49m"},   // the console's own colours: the terminal's own
+        {0x70, "\x1b[30;47m"},   // black on white
+        {0x08, "\x1b[90;40m"},   // grey on black
         {0x0F, "\x1b[97;40m"},   // bright white
         {0x2F, "\x1b[97;42m"},   // bright white on green
         {0x1E, "\x1b[93;44m"},   // light yellow on blue
@@ -506,14 +508,18 @@ TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
     ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.wait_exit(), 0);
     // The colours of the whole window before anything was written fill the
-    // window below the cursor.
+    // window below the cursor. At the end the painted window is written
+    // again in the terminal's own colours, each row the console knows.
+    const std::string in_own_colours = "\x1b[0m\x1b[2A\rx\x1b[K\x1b[1B\rdone\x1b[K\x1b[1B\r\x1b[J";
     EXPECT_EQ(session.output(),
               "\x1b[97;42m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
-              "done\r\n\x1b[0m\x1b[23;0t");
+              "done\r\n" +
+                  in_own_colours + "\x1b[23;0t");
     // Held to the end, then written in one piece inside synchronized output.
     EXPECT_EQ(session.raw_output(),
               "\x1b[?2026h\x1b[97;42m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07"
-              "\x1b[8;;63tx\r\ndone\r\n\x1b[?2026l\x1b[0m\x1b[23;0t");
+              "\x1b[8;;63tx\r\ndone\r\n\x1b[?2026l" +
+                  in_own_colours + "\x1b[23;0t");
 }
 
 TEST_F(TerminalConsole, NothingButTextWhenOutputIsAFileEvenOnATerminal)

@@ -140,38 +140,58 @@ TEST(WindowColours, TheProgramsRowsTakeTheColoursWithTheirTextAndTheCursorStays)
     REQUIRE_TERMINAL();
     const suite::Window window{10, 30};
     suite::PtySession session(
-        CONSOLE_PROBE, {"say:", "attr:12", "say:red line", "type:half", "color:1E", "say: end"}, {},
-        {}, {}, window);
-    EXPECT_EQ(session.wait_exit(), 0);
+        CONSOLE_PROBE,
+        {"say:", "attr:12", "say:red line", "type:half", "color:1E", "say: end", "key"}, {}, {}, {},
+        window);
+    ASSERT_TRUE(session.wait_for(" end\r\n")) << session.output();
     suite::Screen screen = screen_of(session, window);
     auto rows = texts(screen);
     EXPECT_EQ(rows[1], "red line");
     EXPECT_EQ(rows[2], "half end");  // the cursor came back after "half"
-    EXPECT_EQ(rows[3], "done");
-    // The probe's last output went on in the new colours, until the end
-    // restored the terminal's own.
-    EXPECT_TRUE(every_cell(screen, 'E', '1', 1)) << "before the reset";
+    EXPECT_TRUE(every_cell(screen, 'E', '1', 1));
+    session.send("q");
+    EXPECT_EQ(session.wait_exit(), 0);
+    // At the end every row is written again in the terminal's own colours.
+    screen = screen_of(session, window);
+    EXPECT_EQ(texts(screen)[2], "half end");
+    EXPECT_EQ(texts(screen)[4], "done");
+    EXPECT_TRUE(every_cell(screen, '-', '-'));
 }
 
-// After a resize nothing is redrawn from a guess: the colours are the text's
-// from then on, and the window's at the next clear.
-TEST(WindowColours, AfterAResizeOnlyTheNextClearFillsTheWindow)
+// After a resize the window is drawn again from the model, in place, and the
+// next whole-window colours take it whole; where the model was unsure,
+// nothing is drawn from a guess and only the next clear fills the window.
+TEST(WindowColours, AfterAResizeTheWindowIsDrawnAgainAndTakesTheColoursWhole)
 {
     REQUIRE_TERMINAL();
     const suite::Window larger{12, 40};
-    suite::PtySession session(CONSOLE_PROBE,
-                              {"say:", "say:one", "sleep:500", "color:1E", "say:two", "sleep:500",
-                               "cls", "color:2F", "say:three", "key"},
-                              {}, {}, {}, suite::Window{10, 30});
-    ASSERT_TRUE(session.wait_for("one\r\n")) << session.output();
-    session.resize(larger);
-    ASSERT_TRUE(session.wait_for("two\r\n")) << session.output();
-    EXPECT_EQ(session.output(), "\r\none\r\n\x1b[93;44mtwo\r\n") << "a guess was redrawn";
-    ASSERT_TRUE(session.wait_for("three\r\n")) << session.output();
-    ASSERT_TRUE(session.wait_for_key_read());
-    EXPECT_TRUE(every_cell(screen_of(session, larger), 'F', '2'));
-    session.send("q");
-    EXPECT_EQ(session.wait_exit(), 0);
+    struct Case {
+        std::string first;  // the program's first line
+        bool drawn_again;
+    } cases[] = {{"one", true}, {"one\xff", false}};  // an ill-formed byte: unsure
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        suite::PtySession session(CONSOLE_PROBE,
+                                  {"say:", "say:" + c.first, "sleep:500", "color:1E", "say:two",
+                                   "sleep:500", "cls", "color:2F", "say:three", "key"},
+                                  {}, {}, {}, suite::Window{10, 30});
+        ASSERT_TRUE(session.wait_for(c.first + "\r\n")) << session.output();
+        session.resize(larger);
+        ASSERT_TRUE(session.wait_for("two\r\n")) << session.output();
+        suite::Screen screen = screen_of(session, larger);
+        EXPECT_EQ(texts(screen)[2], "two");
+        if (c.drawn_again) {
+            EXPECT_EQ(texts(screen)[1], "one");
+            EXPECT_TRUE(every_cell(screen, 'E', '1', 1));
+        } else {
+            EXPECT_EQ(session.output(), "\r\n" + c.first + "\r\n\x1b[93;44mtwo\r\n")
+                << "a guess was redrawn";
+        }
+        ASSERT_TRUE(session.wait_for("three\r\n")) << session.output();
+        EXPECT_TRUE(every_cell(screen_of(session, larger), 'F', '2'));
+        session.send("q");
+        EXPECT_EQ(session.wait_exit(), 0);
+    }
 }
 
 // ---- A width the terminal will not give -----------------------------------

@@ -343,11 +343,14 @@ TEST(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
         int sig;
         std::string shown;  // after "ready"
     } cases[] = {
-        {"line", "ab", std::string(ctrl_c), SIGINT, "ab\x1b[0m^C\r\n"},
-        {"sleep:20000", "", std::string(ctrl_c), SIGINT, "\x1b[0m^C\r\n"},
-        {"key", "", std::string(ctrl_c), SIGINT, "\x1b[0m^C\r\n"},
-        {"sleep:20000", "", std::string(ctrl_backslash), SIGQUIT, "\x1b[0m^\\\r\n"},
-        {"line", "ab", std::string(ctrl_backslash), SIGQUIT, "ab\x1b[0m^\\\r\n"},
+        // The painted window is written again in the terminal's own colours
+        // (here the row being typed, and the window below it), then the key
+        // is shown, and the shell ends the line.
+        {"line", "ab", std::string(ctrl_c), SIGINT, "ab\x1b[0m\rab\x1b[J^C"},
+        {"sleep:20000", "", std::string(ctrl_c), SIGINT, "\x1b[0m\x1b[J^C"},
+        {"key", "", std::string(ctrl_c), SIGINT, "\x1b[0m\x1b[J^C"},
+        {"sleep:20000", "", std::string(ctrl_backslash), SIGQUIT, "\x1b[0m\x1b[J^\\"},
+        {"line", "ab", std::string(ctrl_backslash), SIGQUIT, "ab\x1b[0m\rab\x1b[J^\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.waiting_op + " " + std::to_string(c.sig));
@@ -381,7 +384,8 @@ TEST(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     const std::vector<std::string> shown = {"color:1E", "title:T", "say:ready"};
     const std::string before = "\x1b[93;44m\x1b[J\x1b[22;0t\x1b]0;T\x07ready\r\n";
-    const std::string restored = "\x1b[0m\x1b[23;0t";
+    // The window below "ready" is the terminal's own colours again.
+    const std::string restored = "\x1b[0m\x1b[J\x1b[23;0t";
     for (int sig :
          {SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGTERM, SIGHUP, SIGSEGV, SIGBUS,
           SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGVTALRM, SIGPROF, SIGRTMIN, SIGRTMAX}) {
@@ -391,6 +395,7 @@ TEST(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
         ops.push_back("key");
         suite::PtySession session(CONSOLE_PROBE, ops);
         ASSERT_TRUE(session.wait_for(before)) << session.output();
+        session.drain(100ms);  // the signal comes during the wait, not in the write before it
         session.signal(sig);
         EXPECT_EQ(session.wait_exit(), 128 + sig);
         EXPECT_TRUE(line_mode_with_echo(session.modes()));
@@ -421,15 +426,20 @@ TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
     ASSERT_TRUE(session.wait_for_stop()) << session.output();
     EXPECT_TRUE(line_mode_with_echo(session.modes())) << "modes not restored before the stop";
     const std::string before = "\x1b[93;44m\x1b[J\x1b[22;0t\x1b]0;T\x07ready\r\n";
-    EXPECT_TRUE(session.wait_for(before + "\x1b[0m\x1b[23;0t^Z\r\n")) << session.output();
+    EXPECT_TRUE(session.wait_for(before + "\x1b[0m\x1b[23;0t^Z")) << session.output();
 
     session.resume();
     ASSERT_TRUE(session.wait_for_key_read()) << "the key wait did not come back";
     session.send("q");
     EXPECT_EQ(session.wait_exit(), 0);
-    EXPECT_EQ(session.output(), before + "\x1b[0m\x1b[23;0t^Z\r\n" +
-                                    "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07" +
-                                    "\rkey 113\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
+    // After fg the rows the console knows (here the empty one after "ready")
+    // are drawn again below the shell's lines, in their colours; at the end
+    // they are written again in the terminal's own.
+    EXPECT_EQ(session.output(),
+              before + "\x1b[0m\x1b[23;0t^Z" + "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07" +
+                  "\r\x1b[39;44m\x1b[J\x1b[K\r\x1b[93;44m" + "key 113\r\nafter\r\ndone\r\n" +
+                  "\x1b[0m\x1b[3A\rkey 113\x1b[K\x1b[1B\rafter\x1b[K\x1b[1B\rdone"
+                  "\x1b[K\x1b[1B\r\x1b[J\x1b[23;0t");
 }
 
 // A long title comes back whole, and so does a stop that another thread takes.
@@ -459,13 +469,14 @@ TEST(TerminalSignals, AfterAStopTheProgramsTitleAndColoursComeBackWhole)
         session.send("q");
         EXPECT_EQ(session.wait_exit(), 0);
         const std::string restored = "\x1b[0m\x1b[23;0t";
-        // A stop at the key wait draws its prompt's row again (here empty);
-        // the stop sent from another thread may land there too.
-        std::string output = session.output();
-        auto redrawn = output.find(shown + "\rkey 113");
-        if (c.stops_itself && redrawn != std::string::npos) output.erase(redrawn + shown.size(), 1);
-        EXPECT_EQ(output, first + "ready\r\n" + restored + "^Z\r\n" + shown +
-                              (c.stops_itself ? "" : "\r") + "key 113\r\ndone\r\n" + restored);
+        // Whole after the stop; then the window is drawn again, and at the
+        // end written again in the terminal's own colours.
+        const std::string& output = session.output();
+        const std::string stopped = first + "ready\r\n" + restored + "^Z" + shown;
+        EXPECT_EQ(output.substr(0, stopped.size()), stopped);
+        EXPECT_NE(output.find("key 113\r\ndone\r\n\x1b[0m", stopped.size()), std::string::npos)
+            << output;
+        EXPECT_TRUE(ends_with(output, "\x1b[J\x1b[23;0t")) << output;
     }
 }
 
@@ -479,7 +490,10 @@ TEST(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal)
     session.send(ctrl_backslash);
     EXPECT_EQ(session.wait_exit(), 128 + SIGQUIT);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
-    EXPECT_TRUE(ends_with(session.output(), "\x1b[0m^\\\r\n")) << session.output();
+    // The key is shown after the window, written again in the terminal's
+    // own colours; the shell ends the line.
+    EXPECT_TRUE(ends_with(session.output(), "\x1b[J^\\")) << session.output();
+    EXPECT_NE(session.output().rfind("\x1b[0m"), std::string::npos);
 }
 
 // ---- Every program ------------------------------------------------------
@@ -504,12 +518,15 @@ TEST(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
         std::string last;      // the last text shown, when it is not `first`
         std::string restored;  // what the end of the run writes back
     } cases[] = {
-        {"shapecalc", "\r\n\t\t\t Системата очаква вашия избор: ", end_of_input, "", colours_reset},
+        // A tab on shapecalc's green goes as the blanks it paints.
+        {"shapecalc", std::string(24, ' ') + " Системата очаква вашия избор: ", end_of_input, "",
+         colours_reset},
         {"handgame", "\r\n\r\n\r\n Vuvedete svoq izbor: ", end_of_input, "", ""},
         {"pulsemon", "\r\n\r\n Choice: ", end_of_input, "", colours_reset},
-        {"wheelbet", "=\r\n\r\n\t\t\tМоля, въведете Вашият избор: ", end_of_input, "",
-         colours_reset + title_restored + wrapping_restored},
-        {"fxconvert", "\r\n\t4.Exit\r\n\t\tYour choice is: ", end_of_input, "", colours_reset},
+        {"wheelbet", "=\r\n\r\n" + std::string(24, ' ') + "Моля, въведете Вашият избор: ",
+         end_of_input, "", colours_reset + title_restored + wrapping_restored},
+        // fxconvert sets the console's own colours: nothing to write again.
+        {"fxconvert", "\r\n\t4.Exit\r\n\t\tYour choice is: ", end_of_input, "", "plain reset"},
         {"loandesk", "Продължаване към главното меню\r\n\r\n" + pause, key + end_of_input,
          "\r\n\r\n   Въведете вашия избор: ", colours_reset + title_restored},
         {"buddylist", "\r\n\t Въведете брой за приятели <= 30: ", end_of_input, "", ""},
@@ -567,7 +584,21 @@ TEST(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
         SCOPED_TRACE(c.program);
         EXPECT_EQ(session.wait_exit(60s), 0);
         const std::string& last = c.last.empty() ? c.first : c.last;
-        EXPECT_TRUE(ends_with(session.output(), last + "\r\n" + c.restored)) << session.output();
+        // A program that painted the window writes it again in the terminal's
+        // own colours: the reset, its rows, the window below them erased.
+        const std::string& output = session.output();
+        auto end = output.rfind(last + "\r\n");
+        ASSERT_NE(end, std::string::npos) << output;
+        std::string after = output.substr(end + last.size() + 2);
+        if (c.restored.rfind(colours_reset, 0) == 0) {
+            EXPECT_EQ(after.rfind(colours_reset, 0), 0u) << after;
+            EXPECT_TRUE(ends_with(after, "\x1b[J" + c.restored.substr(colours_reset.size())))
+                << after;
+        } else if (c.restored == "plain reset") {
+            EXPECT_EQ(after, colours_reset);
+        } else {
+            EXPECT_EQ(after, c.restored);
+        }
         EXPECT_TRUE(line_mode_with_echo(session.modes()));
     }
     EXPECT_EQ(suite::entries(dir.path()),
@@ -598,7 +629,10 @@ TEST(ProgramKeys, PulsemonTurnsOneInfoPageForEachArrowKey)
         << session.output();
     session.send("8\r");
     EXPECT_EQ(session.wait_exit(), 0) << "a key's leftover bytes spoiled the choice";
-    EXPECT_TRUE(ends_with(session.output(), " Choice: 8\r\n\x1b[0m")) << session.output();
+    const std::string& output = session.output();
+    EXPECT_NE(output.find(" Choice: 8\r\n\x1b[0m", output.size() - 2000), std::string::npos)
+        << output;
+    EXPECT_TRUE(ends_with(output, "\x1b[J")) << "the window not in the terminal's own colours";
 }
 
 }  // namespace

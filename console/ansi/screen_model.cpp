@@ -787,15 +787,15 @@ std::optional<std::string> screen_model::repaint(std::string_view colours) const
     return out.text;
 }
 
-std::optional<std::string> screen_model::redraw(window_size size) const
+std::optional<std::string> screen_model::redraw(window_size size, bool in_place) const
 {
     if (!trusted_ || !placed_ || size.rows <= 0 || size.columns <= 0) return std::nullopt;
     string_output out;
     auto sgr = [&](pen p) {
         out.put(colours_of(p.text == own ? -1 : p.text, p.background == own ? -1 : p.background));
     };
-    // A model that knows rows only from the cursor up draws them from the
-    // top; the cursor's row stays on a window of fewer rows.
+    // Rows known only from the cursor up are drawn from the first one the
+    // model knows; the cursor's row stays on a window of fewer rows.
     int top = 0;
     if (!absolute_) {
         top = row_;
@@ -810,17 +810,31 @@ std::optional<std::string> screen_model::redraw(window_size size) const
         }
     }
     top = std::max(top, row_ - (size.rows - 1));
+    int bottom = std::min(window_.rows, top + size.rows);
+    if (!absolute_)
+        bottom = std::min(bottom, std::max(row_, first_ + static_cast<int>(rows_.size()) - 1) + 1);
     pen ground{own, below_.known ? below_.colours.background : own};
     pen current = ground;
-    sgr(ground);
-    out.put("\x1b[2J\x1b[H");
-    int bottom = std::min(window_.rows, top + size.rows);
+    // Where the rows go: after a clear, to their own rows; otherwise from the
+    // cursor's row up (in place) or from the cursor's row down (below what
+    // the shell wrote), erased first.
+    if (absolute_) {
+        sgr(ground);
+        out.put(clear);
+    } else {
+        if (in_place && row_ > top) csi(out, row_ - top, 'A');
+        out.put("\r");
+        sgr(ground);
+        out.put(erase_below);
+    }
     for (int r = top; r < bottom; ++r) {
         int length = std::min(stored_length(r), size.columns);
         const cell& rest = rest_of(r);
-        bool blank_rest = !rest.known || rest.colours.background == ground.background;
+        bool blank_rest =
+            !rest.known || (absolute_ && rest.colours.background == ground.background);
+        if (!absolute_ && r > top) out.put("\r\n");
         if (length == 0 && blank_rest) continue;
-        position(out, r - top, 0);
+        if (absolute_) position(out, r - top, 0);
         int skipped = 0;
         for (int i = 0; i < length; ++i) {
             const cell& c = at(r, i);
@@ -846,24 +860,33 @@ std::optional<std::string> screen_model::redraw(window_size size) const
     // Where the cursor was: in the last column, waiting, by writing its
     // character again.
     int row = row_ - top;
+    auto go = [&](int column) {
+        if (absolute_) return position(out, row, column);
+        int drawn_to = bottom - 1 - top;
+        if (drawn_to > row) csi(out, drawn_to - row, 'A');
+        if (column == 0)
+            out.put("\r");
+        else
+            csi(out, column + 1, 'G');
+    };
     bool same_width = size.columns == window_.columns;
     if ((pending_ || beyond_ > 0) && same_width) {
         int last = window_.columns - 1;
         const cell* c = &at(row_, last);
         if (c->width == 0 && last > 0) c = &at(row_, --last);
+        go(last);
         if (c->known) {
-            position(out, row, last);
             if (c->colours != current) sgr(current = c->colours);
             text_of(*c, out);
             if (beyond_ > 1) csi(out, beyond_ - 1, 'C');
-        } else {
-            position(out, row, window_.columns - 1);
         }
     } else {
-        position(out, row, std::min(column_, size.columns - 1));
+        go(std::min(column_, size.columns - 1));
     }
     if (pen_ != current) sgr(pen_);
     return out.text;
 }
+
+void screen_model::trust() { trusted_ = placed_; }
 
 }  // namespace console::ansi

@@ -122,11 +122,17 @@ public:
     bool repaint(std::string_view colours, output& out) const;
 
     // The bytes that draw the window again, whatever the terminal shows now,
-    // on a window of `size`: cleared, every known row in its own colours (on
-    // a window of fewer rows, the cursor's row still on it), the cursor
-    // where it was, and the colours of the text to come. A model that takes
-    // them knows that window whole. Nothing where the model is not trusted.
-    std::optional<std::string> redraw(window_size size) const;
+    // on a window of `size`: every known row in its own colours (on a window
+    // of fewer rows, the cursor's row still on it), the cursor where it was,
+    // and the colours of the text to come. Since a clear, the window is
+    // cleared and every row drawn in its place. Before one, the rows are
+    // known only from the cursor: they are drawn from the cursor's row up
+    // (`in_place`, where the terminal kept them there) or from the cursor's
+    // row down (below what another program wrote). Nothing where the model
+    // is not trusted. A model that forgot takes them and then trust()s.
+    std::optional<std::string> redraw(window_size size, bool in_place = false) const;
+    // What was just fed drew every row the model holds: it is trusted again.
+    void trust();
 
 private:
     // A colour digit, or `own` for the terminal's own colour.

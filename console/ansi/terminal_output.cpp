@@ -39,25 +39,25 @@ void terminal_output::resized(std::optional<window_size> window)
 {
     window_ = window;
     if (window && (window->rows <= 0 || window->columns <= 0)) window.reset();
-    draw_again(window);
+    draw_again(window, true);
     update_wrapping();
 }
 
 void terminal_output::continued()
 {
-    draw_again(screen_ ? std::optional(screen_->window()) : std::nullopt);
+    draw_again(screen_ ? std::optional(screen_->window()) : std::nullopt, false);
 }
 
 // The window cleared and drawn again from the model, where it trusted what
 // it knew; the typed line, if any, stays where the drawing put it.
-void terminal_output::draw_again(std::optional<window_size> window)
+void terminal_output::draw_again(std::optional<window_size> window, bool in_place)
 {
     line_kept_ = false;
     if (!screen_) return line_.reset();
     auto start = line_start();
     auto before = screen_->cursor();
     std::optional<std::string> drawn;
-    if (window) drawn = screen_->redraw(*window);
+    if (window) drawn = screen_->redraw(*window, in_place);
     if (window)
         screen_->resize(*window);
     else
@@ -65,6 +65,7 @@ void terminal_output::draw_again(std::optional<window_size> window)
     line_.reset();
     if (!drawn) return;
     add(*drawn);
+    screen_->trust();
     auto after = screen_->cursor();
     if (!start || !before || !after || start->column >= screen_->window().columns) return;
     start->row -= before->row - after->row;

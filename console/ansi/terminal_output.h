@@ -66,7 +66,7 @@ public:
 
 private:
     void update_wrapping();
-    void draw_again(std::optional<window_size> window);
+    void draw_again(std::optional<window_size> window, bool in_place);
     std::optional<screen_model::place> line_start() const;
 
     std::optional<screen_model> screen_;
