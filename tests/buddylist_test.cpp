@@ -226,6 +226,7 @@ TEST(BuddylistMenu, EndOfInputEndsTheProgramWithStatusZero)
 TEST(BuddylistMenu, ThePeoplesBuildShowsTheSameTextOnAPipe)
 {
     suite::Options options;
+    options.fast_clock = true;
     options.timeout = 30s;
     Script s("1");
     s.leave();

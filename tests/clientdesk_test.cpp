@@ -753,7 +753,9 @@ TEST_F(ClientDesk, TheSecondOfTwoProgramsToSaveKeepsItsRegisterBesideTheFile)
 {
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     write_clients(three_clients);
-    suite::PtySession second(suite::terminal_program("clientdesk"), {}, {}, dir.path());
+    suite::SessionOptions in_dir;
+    in_dir.directory = dir.path();
+    suite::PtySession second(suite::terminal_program("clientdesk"), {}, in_dir);
     ASSERT_TRUE(second.wait_for("Your choice: "));
 
     auto first = suite::run_in(dir.path(), "clientdesk", "1\n2000\nDimo Dimov\n10\n5\n6\n");

@@ -525,8 +525,9 @@ TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
 TEST_F(TerminalConsole, NothingButTextWhenOutputIsAFileEvenOnATerminal)
 {
     suite::TempDir dir;
-    suite::PtySession session(terminal_probe, {"color:2f", "cls", "title:T", "say:x"},
-                              dir / "out.txt");
+    suite::SessionOptions to_file;
+    to_file.stdout_to = dir / "out.txt";
+    suite::PtySession session(terminal_probe, {"color:2f", "cls", "title:T", "say:x"}, to_file);
     EXPECT_EQ(session.wait_exit(), 0);
     EXPECT_EQ(suite::read_file(dir / "out.txt"), "x\ndone\n");
 }

@@ -1,6 +1,7 @@
 // pulsemon: the menu and its prompt, the info pages and the six heart
 // states, seen and heard through the recording console; one info page on a
 // real terminal.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <set>
@@ -100,7 +101,8 @@ void expect_screen_lines_63_wide(std::string text, const std::string& context)
 TEST(PulsemonMenu, FirstMenuIsItsSeventeenLinesInGreenOnBlackWithoutAClear)
 {
     auto t = suite::run("pulsemon", "8\n");
-    ASSERT_EQ(menu_rows.size(), 17u);
+    const std::string shown_menu = t.text.substr(0, t.text.find(prompt));
+    EXPECT_EQ(std::count(shown_menu.begin(), shown_menu.end(), '\n'), 17) << shown_menu;
     EXPECT_EQ(t.events, (std::vector<suite::Event>{mark("color 02"), shown(menu + prompt)}))
         << describe(t.events);
     EXPECT_EQ(t.status, 0);

@@ -50,6 +50,16 @@ bool wait_for_times(suite::PtySession& session, std::string_view text, int times
     return true;
 }
 
+// A session in a window of this size; on a fast clock, for a test that
+// only waits through the program's delays.
+suite::SessionOptions in(suite::Window window, bool fast_clock = false)
+{
+    suite::SessionOptions options;
+    options.window = window;
+    options.fast_clock = fast_clock;
+    return options;
+}
+
 suite::Screen screen_of(const suite::PtySession& session, suite::Window window)
 {
     return suite::emulate(session.raw_output(), window.rows, window.columns);
@@ -92,7 +102,7 @@ TEST(WindowColours, LoandesksMainMenuIsBlackWithLightYellowTextInEveryCell)
 {
     REQUIRE_TERMINAL();
     const suite::Window window{25, 80};
-    suite::PtySession session(suite::terminal_program("loandesk"), {}, {}, {}, {}, window);
+    suite::PtySession session(suite::terminal_program("loandesk"), {}, in(window, true));
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 30s)) << session.output();
     session.send(" ");
     ASSERT_TRUE(session.wait_for("   Въведете вашия избор: ", 30s)) << session.output();
@@ -105,7 +115,7 @@ TEST(WindowColours, TallyscansFinalScreenIsBrightWhiteOnEveryLine)
 {
     REQUIRE_TERMINAL();
     const suite::Window window{40, 80};
-    suite::PtySession session(suite::terminal_program("tallyscan"), {}, {}, {}, {}, window);
+    suite::PtySession session(suite::terminal_program("tallyscan"), {}, in(window, true));
     ASSERT_TRUE(session.wait_for("till 9: ")) << session.output();
     session.send("12\r");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 20s)) << session.output();
@@ -124,7 +134,7 @@ TEST(WindowColours, AHandgameThemeFillsTheWindow)
 {
     REQUIRE_TERMINAL();
     const suite::Window window{25, 80};
-    suite::PtySession session(suite::terminal_program("handgame"), {}, {}, {}, {}, window);
+    suite::PtySession session(suite::terminal_program("handgame"), {}, in(window));
     ASSERT_TRUE(session.wait_for(" Vuvedete svoq izbor: ")) << session.output();
     session.send("3\r");
     ASSERT_TRUE(session.wait_for("            Your choice: ")) << session.output();
@@ -141,8 +151,8 @@ TEST(WindowColours, TheProgramsRowsTakeTheColoursWithTheirTextAndTheCursorStays)
     const suite::Window window{10, 30};
     suite::PtySession session(
         CONSOLE_PROBE,
-        {"say:", "attr:12", "say:red line", "type:half", "color:1E", "say: end", "key"}, {}, {}, {},
-        window);
+        {"say:", "attr:12", "say:red line", "type:half", "color:1E", "say: end", "key"},
+        in(window));
     ASSERT_TRUE(session.wait_for(" end\r\n")) << session.output();
     suite::Screen screen = screen_of(session, window);
     auto rows = texts(screen);
@@ -174,7 +184,7 @@ TEST(WindowColours, AfterAResizeTheWindowIsDrawnAgainAndTakesTheColoursWhole)
         suite::PtySession session(CONSOLE_PROBE,
                                   {"say:", "say:" + c.first, "sleep:500", "color:1E", "say:two",
                                    "sleep:500", "cls", "color:2F", "say:three", "key"},
-                                  {}, {}, {}, suite::Window{10, 30});
+                                  in({10, 30}));
         ASSERT_TRUE(session.wait_for(c.first + "\r\n")) << session.output();
         session.resize(larger);
         ASSERT_TRUE(session.wait_for("two\r\n")) << session.output();
@@ -202,7 +212,7 @@ TEST(WindowWidth, WheelbetsBetScreenAt80ColumnsHoldsNoWrappedEnds)
 {
     REQUIRE_TERMINAL();
     const suite::Window window{30, 80};
-    suite::PtySession session(suite::terminal_program("wheelbet"), {}, {}, {}, {}, window);
+    suite::PtySession session(suite::terminal_program("wheelbet"), {}, in(window, true));
     ASSERT_TRUE(session.wait_for("Моля, въведете Вашият избор: ", 30s)) << session.output();
     session.send("1\r");
     ASSERT_TRUE(session.wait_for("между 1 и 36:  ", 30s)) << session.output();
@@ -235,7 +245,7 @@ TEST(WindowWidth, WrappingIsOffOnlyWhileTheWindowIsNarrowerThanAsked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ops.front() + " at " + std::to_string(c.columns));
         const suite::Window window{10, c.columns};
-        suite::PtySession session(CONSOLE_PROBE, c.ops, {}, {}, {}, window);
+        suite::PtySession session(CONSOLE_PROBE, c.ops, in(window));
         ASSERT_TRUE(session.wait_for("ready\r\n")) << session.output();
         ASSERT_TRUE(session.wait_for_key_read());
         EXPECT_EQ(screen_of(session, window).wraps, c.wraps);
@@ -250,8 +260,7 @@ TEST(WindowWidth, WrappingComesBackAroundCtrlZAndFgAndOnASignal)
     REQUIRE_TERMINAL();
     const suite::Window window{10, 80};
     {
-        suite::PtySession session(CONSOLE_PROBE, {"width:200", "say:ready", "key"}, {}, {}, {},
-                                  window);
+        suite::PtySession session(CONSOLE_PROBE, {"width:200", "say:ready", "key"}, in(window));
         ASSERT_TRUE(session.wait_for_key_read());
         session.send(ctrl_z);
         ASSERT_TRUE(session.wait_for_stop()) << session.output();
@@ -265,8 +274,7 @@ TEST(WindowWidth, WrappingComesBackAroundCtrlZAndFgAndOnASignal)
         EXPECT_EQ(session.wait_exit(), 0);
         EXPECT_TRUE(screen_of(session, window).wraps);
     }
-    suite::PtySession session(CONSOLE_PROBE, {"width:200", "say:ready", "sleep:20000"}, {}, {}, {},
-                              window);
+    suite::PtySession session(CONSOLE_PROBE, {"width:200", "say:ready", "sleep:20000"}, in(window));
     ASSERT_TRUE(session.wait_for("ready\r\n")) << session.output();
     session.signal(SIGTERM);
     EXPECT_EQ(session.wait_exit(), 128 + SIGTERM);
@@ -302,7 +310,7 @@ TEST(LineEditor, ErasingAcrossAWrappedLineLeavesNothingBehind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        suite::PtySession session(CONSOLE_PROBE, {"say:", "type:> ", "line"}, {}, {}, {}, window);
+        suite::PtySession session(CONSOLE_PROBE, {"say:", "type:> ", "line"}, in(window));
         ASSERT_TRUE(session.wait_for("> ")) << session.output();
         session.send(c.typed);
         session.drain(300ms);  // a lone Esc is told from a sequence by the pause after it
@@ -343,7 +351,7 @@ TEST(LineEditor, AfterCtrlZAndFgThePromptAndTheTypedTextAreDrawnAgain)
 TEST(Frames, EachPulsemonFrameIsWrittenWhole)
 {
     REQUIRE_TERMINAL();
-    suite::PtySession session(suite::terminal_program("pulsemon"));
+    suite::PtySession session(suite::terminal_program("pulsemon"), {}, in({}, true));
     ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
     session.send("4\r8\r");  // 200 beats a minute: 21 frames
     EXPECT_EQ(session.wait_exit(30s), 0);

@@ -509,7 +509,10 @@ TEST(ShapecalcLocale, ThePeoplesBuildReadsAndWritesNumbersWithAPoint)
     if (!point) GTEST_SKIP() << "bg_BG.UTF-8 is not installed (.ci/run generates it)";
     ASSERT_EQ(*point, ",");
     suite::Options options;
-    options.timeout = 60s;  // the menu is typed at its real pace, some 14 s
+    // The menu's typing, some 14 s at its real pace (under wine), is the
+    // benchmarks' to time.
+    options.fast_clock = true;
+    options.timeout = 60s;
     auto t = suite::run_terminal("shapecalc", "1\n1\n2.5\n2.5\n2.5\nn\n", options);
     EXPECT_TRUE(suite::whole_run(
         t, menu_text() + triangles_prompt + side_a + side_b + side_c +

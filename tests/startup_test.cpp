@@ -55,7 +55,9 @@ std::set<std::string> libraries_at_first_key(const fs::path& program,
                                              const std::vector<std::string>& arguments = {},
                                              const suite::Environment& environment = {})
 {
-    suite::PtySession session(program, arguments, {}, {}, environment);
+    suite::SessionOptions options;
+    options.environment = environment;
+    suite::PtySession session(program, arguments, options);
     bool recording = program.parent_path().filename() == "trace";
     // The program holds the keyboard from its start: what it shows says
     // that it has come as far as its pause.

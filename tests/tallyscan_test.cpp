@@ -152,7 +152,9 @@ TEST(TallyscanOnATerminal, TheEchoOfTheLargestNumberIsShownWhileItsCountRuns)
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::TempDir dir;
     const auto screen = dir / "screen.txt";
-    suite::PtySession session(suite::terminal_program("tallyscan"), {}, screen);
+    suite::SessionOptions to_file;
+    to_file.stdout_to = screen;
+    suite::PtySession session(suite::terminal_program("tallyscan"), {}, to_file);
     // Only input is a terminal, so it stays in its own line mode: the prompt
     // in the file says the program is there to read the answer.
     ASSERT_TRUE(file_shows(screen, prompt)) << suite::read_file(screen);

@@ -38,11 +38,27 @@ bool ends_with(const std::string& text, std::string_view end)
 
 bool line_mode_with_echo(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
 
+// The programs run here are this build's, on a pseudo-terminal, which a
+// Windows build's programs under wine cannot have as their console.
+class OnAPseudoTerminal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    }
+};
+using TerminalKeys = OnAPseudoTerminal;
+using TerminalLines = OnAPseudoTerminal;
+using TypeAhead = OnAPseudoTerminal;
+using TerminalScreen = OnAPseudoTerminal;
+using TerminalSignals = OnAPseudoTerminal;
+using EveryProgramOnATerminal = OnAPseudoTerminal;
+using ProgramKeys = OnAPseudoTerminal;
+
 // ---- Key reads ----------------------------------------------------------
 
-TEST(TerminalKeys, AKeyReadTakesOneWholeKeyAndNothingMore)
+TEST_F(TerminalKeys, AKeyReadTakesOneWholeKeyAndNothingMore)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     struct Case {
         std::string keys;
         int code;  // 0: a key that types no character
@@ -71,9 +87,8 @@ TEST(TerminalKeys, AKeyReadTakesOneWholeKeyAndNothingMore)
     }
 }
 
-TEST(TerminalKeys, ALoneEscIsOneKey)
+TEST_F(TerminalKeys, ALoneEscIsOneKey)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::PtySession session(CONSOLE_PROBE, {"key", "key"});
     ASSERT_TRUE(session.wait_for_key_read());
     session.send("\x1b");
@@ -85,14 +100,14 @@ TEST(TerminalKeys, ALoneEscIsOneKey)
 
 // Where the wait for a key's next byte fails, the key ends there: the read
 // does not go on to wait for a byte that may never come.
-TEST(TerminalKeys, AFailedWaitForTheNextByteEndsTheKey)
+TEST_F(TerminalKeys, AFailedWaitForTheNextByteEndsTheKey)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     const char* asan = std::getenv("ASAN_OPTIONS");
-    suite::PtySession session(
-        CONSOLE_PROBE, {"say:ready", "key", "key"}, {}, {},
-        {{"LD_PRELOAD", POLL_FAILS_LIBRARY},
-         {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}});
+    suite::SessionOptions polls_fail;
+    polls_fail.environment = {
+        {"LD_PRELOAD", POLL_FAILS_LIBRARY},
+        {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}};
+    suite::PtySession session(CONSOLE_PROBE, {"say:ready", "key", "key"}, polls_fail);
     ASSERT_TRUE(session.wait_for("ready\r\n")) << session.output();
     session.send("\x1b");
     EXPECT_TRUE(session.wait_for("key 27\r\n", 5s)) << session.output();
@@ -101,9 +116,8 @@ TEST(TerminalKeys, AFailedWaitForTheNextByteEndsTheKey)
     EXPECT_EQ(session.output(), "ready\r\nkey 27\r\nkey 113\r\ndone\r\n");
 }
 
-TEST(TerminalKeys, ALineTypedAfterAKeyReadIsEchoed)
+TEST_F(TerminalKeys, ALineTypedAfterAKeyReadIsEchoed)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     for (bool at_once : {false, true}) {
         SCOPED_TRACE(at_once ? "typed at once after the key" : "typed once the key is taken");
         suite::PtySession session(CONSOLE_PROBE, {"key", "int"});
@@ -120,11 +134,12 @@ TEST(TerminalKeys, ALineTypedAfterAKeyReadIsEchoed)
     }
 }
 
-TEST(TerminalKeys, AnArrowAtClientdesksFinalPauseLeavesNothingForTheShell)
+TEST_F(TerminalKeys, AnArrowAtClientdesksFinalPauseLeavesNothingForTheShell)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::TempDir dir;
-    suite::PtySession session(suite::terminal_program("clientdesk"), {}, {}, dir.path());
+    suite::SessionOptions in_dir;
+    in_dir.directory = dir.path();
+    suite::PtySession session(suite::terminal_program("clientdesk"), {}, in_dir);
     ASSERT_TRUE(session.wait_for(" Your choice: ")) << session.output();
     session.send("6\r");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . ")) << session.output();
@@ -136,9 +151,8 @@ TEST(TerminalKeys, AnArrowAtClientdesksFinalPauseLeavesNothingForTheShell)
 
 // ---- Line reads ---------------------------------------------------------
 
-TEST(TerminalLines, EditingAtAPrompt)
+TEST_F(TerminalLines, EditingAtAPrompt)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     struct Case {
         std::string typed, shown, line;
     } cases[] = {
@@ -164,9 +178,8 @@ TEST(TerminalLines, EditingAtAPrompt)
     }
 }
 
-TEST(TerminalLines, EscErasesTheLineAsOnTheConsole)
+TEST_F(TerminalLines, EscErasesTheLineAsOnTheConsole)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::PtySession session(CONSOLE_PROBE, {"say:ready", "line"});
     ASSERT_TRUE(session.wait_for("ready\r\n"));
     session.send("abc\x1b");
@@ -176,9 +189,8 @@ TEST(TerminalLines, EscErasesTheLineAsOnTheConsole)
     EXPECT_EQ(session.output(), "ready\r\nabc\b\b\b   \b\b\bd\r\nline \"d\"\r\ndone\r\n");
 }
 
-TEST(TerminalLines, CtrlDOnAnEmptyLineEndsTheInput)
+TEST_F(TerminalLines, CtrlDOnAnEmptyLineEndsTheInput)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     for (std::string typed :
          {std::string(ctrl_d), "12" + repeated(backspace, 2) + std::string(ctrl_d)}) {
         suite::PtySession session(CONSOLE_PROBE, {"say:ready", "int", "say:after"});
@@ -192,9 +204,8 @@ TEST(TerminalLines, CtrlDOnAnEmptyLineEndsTheInput)
     }
 }
 
-TEST(TerminalLines, FormattedInputReadsTheLinesAsTyped)
+TEST_F(TerminalLines, FormattedInputReadsTheLinesAsTyped)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     struct Case {
         std::string typed, expected;
     } cases[] = {
@@ -212,11 +223,12 @@ TEST(TerminalLines, FormattedInputReadsTheLinesAsTyped)
     }
 }
 
-TEST(TerminalLines, KeysAndLinesWorkWhenOnlyInputIsATerminal)
+TEST_F(TerminalLines, KeysAndLinesWorkWhenOnlyInputIsATerminal)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::TempDir dir;
-    suite::PtySession session(CONSOLE_PROBE, {"key", "int"}, dir / "out.txt");
+    suite::SessionOptions to_file;
+    to_file.stdout_to = dir / "out.txt";
+    suite::PtySession session(CONSOLE_PROBE, {"key", "int"}, to_file);
     ASSERT_TRUE(session.wait_for_key_read());
     session.send("q42\r");
     EXPECT_EQ(session.wait_exit(), 0);
@@ -226,9 +238,8 @@ TEST(TerminalLines, KeysAndLinesWorkWhenOnlyInputIsATerminal)
 
 // ---- Typing ahead -------------------------------------------------------
 
-TEST(TypeAhead, WhatIsTypedDuringAWaitAppearsAtTheNextLineRead)
+TEST_F(TypeAhead, WhatIsTypedDuringAWaitAppearsAtTheNextLineRead)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::PtySession session(CONSOLE_PROBE, {"say:wait", "sleep:1000", "say:ask", "line"});
     ASSERT_TRUE(session.wait_for("wait\r\n"));
     session.send("abc");  // during the wait: not shown yet
@@ -238,9 +249,8 @@ TEST(TypeAhead, WhatIsTypedDuringAWaitAppearsAtTheNextLineRead)
     EXPECT_EQ(session.output(), "wait\r\nask\r\nabc\b \bd\r\nline \"abd\"\r\ndone\r\n");
 }
 
-TEST(TypeAhead, AnEnterTypedAheadCompletesTheNextReadAtOnce)
+TEST_F(TypeAhead, AnEnterTypedAheadCompletesTheNextReadAtOnce)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::PtySession session(CONSOLE_PROBE,
                               {"say:wait", "sleep:1000", "say:ask", "int", "say:next", "int"});
     ASSERT_TRUE(session.wait_for("wait\r\n"));
@@ -251,10 +261,11 @@ TEST(TypeAhead, AnEnterTypedAheadCompletesTheNextReadAtOnce)
     EXPECT_EQ(session.output(), "wait\r\nask\r\n5\r\nint 5\r\nnext\r\n7\r\nint 7\r\ndone\r\n");
 }
 
-TEST(TypeAhead, PulsemonShowsTextTypedDuringAnAnimationAtTheNextChoice)
+TEST_F(TypeAhead, PulsemonShowsTextTypedDuringAnAnimationAtTheNextChoice)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
-    suite::PtySession session(suite::terminal_program("pulsemon"));
+    suite::SessionOptions fast;
+    fast.fast_clock = true;  // the animation still lasts far longer than the typing
+    suite::PtySession session(suite::terminal_program("pulsemon"), {}, fast);
     ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
     session.send("4\r");
     ASSERT_TRUE(session.wait_for("|  200 BPM   |")) << session.output();
@@ -266,10 +277,11 @@ TEST(TypeAhead, PulsemonShowsTextTypedDuringAnAnimationAtTheNextChoice)
               std::string::npos);
 }
 
-TEST(TypeAhead, WheelbetShowsTextTypedDuringTheRulesAtTheMenu)
+TEST_F(TypeAhead, WheelbetShowsTextTypedDuringTheRulesAtTheMenu)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
-    suite::PtySession session(suite::terminal_program("wheelbet"));
+    suite::SessionOptions fast;
+    fast.fast_clock = true;  // the rules are still held far longer than the typing takes
+    suite::PtySession session(suite::terminal_program("wheelbet"), {}, fast);
     ASSERT_TRUE(session.wait_for("група: 6a      *")) << session.output();
     session.send("qwerty 77");  // during the 12-second rules screen
     const std::string prompt = "Моля, въведете Вашият избор: ";
@@ -289,9 +301,8 @@ const std::string hostile =
     "a\x1b(0b\x1b]0;owned\x07"
     "c\x1b[?1049h\x7f\xc2\x9b\x9bé\tz";
 
-TEST(TerminalScreen, ControlCharactersInTextAreShownAsReplacements)
+TEST_F(TerminalScreen, ControlCharactersInTextAreShownAsReplacements)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::PtySession session(CONSOLE_PROBE, {"say:" + hostile});
     EXPECT_EQ(session.wait_exit(), 0);
     const std::string r = replacement;
@@ -301,7 +312,7 @@ TEST(TerminalScreen, ControlCharactersInTextAreShownAsReplacements)
                                     r + "[?1049h" + r + r + r + "é\tz\r\ndone\r\n");
 }
 
-TEST(TerminalScreen, ControlCharactersPassUnchangedOnAPipe)
+TEST(TerminalScreenOnAPipe, ControlCharactersPassUnchanged)
 {
     if (suite::windows_build()) GTEST_SKIP() << "a Windows command line holds no malformed UTF-8";
     suite::Options options;
@@ -310,14 +321,15 @@ TEST(TerminalScreen, ControlCharactersPassUnchangedOnAPipe)
     EXPECT_EQ(t.raw, hostile + "\ndone\n");
 }
 
-TEST(TerminalScreen, ClientdeskListsEscapeLadenNamesHarmlessly)
+TEST_F(TerminalScreen, ClientdeskListsEscapeLadenNamesHarmlessly)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::TempDir dir;
     suite::write_file(dir / "clients.txt",
                       "2\n1001 \x1b(0Ana Ilieva 500\n"
                       "1002 \x1b]0;owned\x07 \x1b[?1049hPetrov 300\n");
-    suite::PtySession session(suite::terminal_program("clientdesk"), {}, {}, dir.path());
+    suite::SessionOptions in_dir;
+    in_dir.directory = dir.path();
+    suite::PtySession session(suite::terminal_program("clientdesk"), {}, in_dir);
     ASSERT_TRUE(session.wait_for(" Your choice: ")) << session.output();
     session.send("4\r");
     const std::string rule = "-----------------------------------------------";
@@ -335,9 +347,8 @@ TEST(TerminalScreen, ClientdeskListsEscapeLadenNamesHarmlessly)
 
 // ---- Signals ------------------------------------------------------------
 
-TEST(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
+TEST_F(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     struct Case {
         std::string waiting_op, typed, key;
         int sig;
@@ -379,9 +390,8 @@ bool handled_by_sanitizer(int sig)
     return asan && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE);
 }
 
-TEST(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
+TEST_F(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     const std::vector<std::string> shown = {"color:1E", "title:T", "say:ready"};
     const std::string before = "\x1b[93;44m\x1b[J\x1b[22;0t\x1b]0;T\x07ready\r\n";
     // The window below "ready" is the terminal's own colours again.
@@ -403,9 +413,8 @@ TEST(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
     }
 }
 
-TEST(TerminalSignals, AnAbortForWantOfMemoryRestoresTheTerminalFirst)
+TEST_F(TerminalSignals, AnAbortForWantOfMemoryRestoresTheTerminalFirst)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     for (std::string op : {"nomemory", "nomemory-elsewhere"}) {
         SCOPED_TRACE(op);
         suite::PtySession session(CONSOLE_PROBE, {"color:1E", "say:ready", op});
@@ -415,9 +424,8 @@ TEST(TerminalSignals, AnAbortForWantOfMemoryRestoresTheTerminalFirst)
     }
 }
 
-TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
+TEST_F(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::PtySession session(CONSOLE_PROBE,
                               {"color:1E", "title:T", "say:ready", "key", "say:after"});
     ASSERT_TRUE(session.wait_for("ready\r\n"));
@@ -443,9 +451,8 @@ TEST(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
 }
 
 // A long title comes back whole, and so does a stop that another thread takes.
-TEST(TerminalSignals, AfterAStopTheProgramsTitleAndColoursComeBackWhole)
+TEST_F(TerminalSignals, AfterAStopTheProgramsTitleAndColoursComeBackWhole)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     struct Case {
         std::string title;
         bool stops_itself;  // on another thread; else Ctrl-Z at the key wait
@@ -480,10 +487,11 @@ TEST(TerminalSignals, AfterAStopTheProgramsTitleAndColoursComeBackWhole)
     }
 }
 
-TEST(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal)
+TEST_F(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
-    suite::PtySession session(suite::terminal_program("pulsemon"));
+    suite::SessionOptions fast;
+    fast.fast_clock = true;  // the animation still lasts far longer than the typing
+    suite::PtySession session(suite::terminal_program("pulsemon"), {}, fast);
     ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
     session.send("4\r");
     ASSERT_TRUE(session.wait_for("|  200 BPM   |")) << session.output();
@@ -502,9 +510,8 @@ TEST(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal)
 // end of input (Ctrl-D at a line read) or the keys its pauses wait for; it
 // ends with its status, the line ended, the terminal as it found it. The
 // programs run side by side: some take seconds to show their first screen.
-TEST(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
+TEST_F(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     const std::string end_of_input(ctrl_d), key = "\r";
     const std::string pause = "Press any key to continue . . . ";
     const std::string colours_reset = "\x1b[0m", title_restored = "\x1b[23;0t";
@@ -561,11 +568,14 @@ TEST(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
     suite::write_file(dir / "currency1.txt", "0.511292 13.7603 40.3399 1.95583 6.55957\n");
     suite::write_file(dir / "currency2.txt", "1.95583 0.142 0.0485 1 0.298\n");
 
+    // They wait through their delays on a fast clock: no test here times them.
+    suite::SessionOptions options;
+    options.directory = dir.path();
+    options.fast_clock = true;
     std::vector<std::unique_ptr<suite::PtySession>> sessions;
     for (const auto& c : cases)
         sessions.push_back(std::make_unique<suite::PtySession>(
-            suite::terminal_program(c.program), std::vector<std::string>{}, std::filesystem::path{},
-            dir.path()));
+            suite::terminal_program(c.program), std::vector<std::string>{}, options));
     // Each is answered as soon as its first screen is shown.
     std::vector<bool> answered(std::size(cases));
     auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -607,9 +617,8 @@ TEST(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestored)
 
 // ---- Special keys at the programs ---------------------------------------
 
-TEST(ProgramKeys, PulsemonTurnsOneInfoPageForEachArrowKey)
+TEST_F(ProgramKeys, PulsemonTurnsOneInfoPageForEachArrowKey)
 {
-    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
     suite::PtySession session(suite::terminal_program("pulsemon"));
     ASSERT_TRUE(session.wait_for(" Choice: ")) << session.output();
     session.send("7\r");

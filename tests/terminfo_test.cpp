@@ -212,7 +212,9 @@ struct Screen {
 
 Screen on_terminal(const suite::Environment& environment)
 {
-    suite::PtySession session(CONSOLE_PROBE, every_effect, {}, {}, environment);
+    suite::SessionOptions options;
+    options.environment = environment;
+    suite::PtySession session(CONSOLE_PROBE, every_effect, options);
     Screen run{};
     // The key is taken alone, without Enter, and not echoed.
     run.key_read_raw = session.wait_for("text\r\n") && session.wait_for_key_read();

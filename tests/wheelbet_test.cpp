@@ -3,18 +3,18 @@
 //
 // The draw is random. Every expectation about a game is computed from the
 // number the program announces, so the tests hold whatever comes out; where
-// a test needs a win and a loss, it bets both ways on the same draw (games
-// within one second draw alike) and runs again if the second turned over.
+// a test needs a given draw, it holds the program's clock at a second whose
+// draw that is (the game seeds its generator with the second at each game).
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "support/suite.h"
@@ -320,6 +320,7 @@ TEST(WheelbetStart, SetsUpTheConsoleHoldsTheRulesAndShowsThePurseOf200)
 TEST(WheelbetStart, TerminalBuildShowsTheSameTextOnAPipe)
 {
     suite::Options options;
+    options.fast_clock = true;  // through the 12-second rules
     options.timeout = 30s;
     auto t = suite::run_terminal("wheelbet", "9\n", options);
     auto trace = suite::run("wheelbet", "9\n");
@@ -447,16 +448,44 @@ TEST(WheelbetGame, SpinRunsFromZeroClockwiseToTheAnnouncedNumber)
 
 // ---- Settlement ---------------------------------------------------------
 
-// Which bet kinds have been seen to win and to lose.
-struct Tally {
-    std::set<int> kinds_won, kinds_lost;
-    bool saw_zero = false;
+// The clock held still at a second whose draw lands on `position`: every
+// game of the run then draws the number there.
+struct HeldDraw {
+    long long second;
+    int number;
 };
 
-// Games of every kind in one run, each settled by its announced number, the
-// totals checked by the statistics at the end.
-void play_every_bet(Tally& tally)
+HeldDraw held_draw_at(int position)
 {
+    for (long long second = 1700000000;; ++second) {
+        std::srand(static_cast<unsigned>(second));
+        if (std::rand() % 37 == position)
+            return {second, std::stoi(std::string(wheel[static_cast<std::size_t>(position)]))};
+    }
+}
+
+// A held draw on a number, not zero, of the colour asked for.
+HeldDraw held_draw_on_a_number(std::optional<bool> red = std::nullopt)
+{
+    for (int position = 1;; ++position)
+        if (!red || (position % 2 == 1) == *red) return held_draw_at(position);
+}
+
+const std::string_view no_held_clock = "wine cannot hold a Windows program's clock";
+
+TEST(WheelbetSettlement, EveryBetKindWinsAndLosesByTheAnnouncedNumber)
+{
+    if (suite::windows_build()) GTEST_SKIP() << no_held_clock;
+    // Number bets on 1 to 36 and both sides of the even-money bets, all on
+    // one held draw: on a number each kind wins once and loses the rest; zero
+    // is black, even and low, and every number bet loses on it.
+    struct Case {
+        HeldDraw draw;
+        std::set<int> kinds_won;
+    } cases[] = {
+        {held_draw_on_a_number(), {1, 2, 3, 4}},
+        {held_draw_at(0), {2, 3, 4}},
+    };
     // Stakes small enough that the purse outlasts even a run of losses.
     std::vector<Bet> bets;
     for (int kind = 2; kind <= 4; ++kind)
@@ -466,105 +495,69 @@ void play_every_bet(Tally& tally)
     for (const auto& bet : bets) input += typed_in(bet);
     input += "5\n9\n";
 
-    std::time_t before = std::time(nullptr);
-    auto t = suite::run("wheelbet", input);
-    std::time_t after = std::time(nullptr);
-    ASSERT_TRUE(suite::finished(t));
-    auto numbers = announced_numbers(t);
-    ASSERT_EQ(numbers.size(), bets.size());
-    if (before == after) {  // seeded by the second at every game: one draw for all
-        EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("the number " + std::to_string(c.draw.number));
+        suite::Options options;
+        options.fixed_time = c.draw.second;
+        auto t = suite::run("wheelbet", input, options);
+        ASSERT_TRUE(suite::finished(t));
+        EXPECT_EQ(announced_numbers(t), std::vector<int>(bets.size(), c.draw.number));
+        Expected run;
+        std::set<int> kinds_won, kinds_lost;
+        for (const auto& bet : bets)
+            (run.game(bet, c.draw.number) ? kinds_won : kinds_lost).insert(bet.kind);
+        run.statistics();
+        run.leave();
+        EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
+        EXPECT_EQ(kinds_won, c.kinds_won);
+        EXPECT_EQ(kinds_lost, (std::set<int>{1, 2, 3, 4}));
     }
-
-    Expected run;
-    for (std::size_t g = 0; g < bets.size(); ++g) {
-        bool won = run.game(bets[g], numbers[g]);
-        (won ? tally.kinds_won : tally.kinds_lost).insert(bets[g].kind);
-        tally.saw_zero |= numbers[g] == 0;
-    }
-    run.statistics();
-    run.leave();
-    EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
 }
 
-TEST(WheelbetSettlement, EveryBetKindWinsAndLosesByTheAnnouncedNumber)
+TEST(WheelbetSettlement, EveryNumberIsAnnouncedAndSettledInItsColour)
 {
-    // Number bets on 1 to 36 and both sides of the even-money bets: on one
-    // draw each even-money kind wins once and loses once, and one number bet
-    // wins unless zero came up. A run across a second, or a zero, runs again.
-    Tally tally;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        play_every_bet(tally);
-        if (HasFailure() || (tally.kinds_won.size() == 4 && tally.kinds_lost.size() == 4)) break;
-        std::this_thread::sleep_for(1s);
+    if (suite::windows_build()) GTEST_SKIP() << no_held_clock;
+    // A colour bet on black at each position of the wheel: red, shown in light
+    // red, at the odd positions; black, in bright white, at the even ones.
+    const Bet on_black{2, "0", "10", {}, {}};
+    for (int position = 0; position < 37; ++position) {
+        HeldDraw draw = held_draw_at(position);
+        SCOPED_TRACE("the number " + std::to_string(draw.number));
+        suite::Options options;
+        options.fixed_time = draw.second;
+        auto t = suite::run("wheelbet", typed_in(on_black) + "9\n", options);
+        ASSERT_TRUE(suite::finished(t));
+        Expected run;
+        run.game(on_black, draw.number);
+        run.leave();
+        EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
     }
-    EXPECT_EQ(tally.kinds_won, (std::set<int>{1, 2, 3, 4}));
-    EXPECT_EQ(tally.kinds_lost, (std::set<int>{1, 2, 3, 4}));
-    RecordProperty("zero_drawn", tally.saw_zero ? "yes" : "no");
-}
-
-TEST(WheelbetSettlement, RedNumbersAreTheOddPositionsOfTheWheel)
-{
-    // The stated colours of the wheel are what the game's expectations rely on.
-    for (int position = 0; position < 37; ++position)
-        EXPECT_EQ(is_red(std::stoi(std::string(wheel[static_cast<std::size_t>(position)]))),
-                  position % 2 == 1)
-            << position;
 }
 
 TEST(WheelbetSettlement, AnExhaustedPurseRefusesEveryBetButStillShowsStatistics)
 {
-    // The whole purse on black; if black wins, the doubled purse on red, the
-    // same draw. Once it is empty, every bet entry shows the refusal, held 2 s.
+    if (suite::windows_build()) GTEST_SKIP() << no_held_clock;
+    // The whole purse on black, which wins, then the doubled purse on red on
+    // the same draw. Once it is empty, every bet entry shows the refusal, held 2 s.
     const Bet on_black{2, "0", "200", {}, {}}, on_red{2, "1", "400", {}, {}};
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        auto t =
-            suite::run("wheelbet", typed_in(on_black) + typed_in(on_red) + "1\n2\n3\n4\n5\n9\n");
-        ASSERT_TRUE(suite::finished(t));
-        auto numbers = announced_numbers(t);
-        ASSERT_GE(numbers.size(), 1u);
-        Expected run;
-        if (run.game(on_black, numbers[0])) {
-            ASSERT_EQ(numbers.size(), 2u);
-            if (run.game(on_red, numbers[1])) {  // the second turned over: try again
-                std::this_thread::sleep_for(1s);
-                continue;
-            }
-        } else {
-            // Nothing to bet: red's "2", "1" and "400" reach the menu.
-            ASSERT_EQ(numbers.size(), 1u);
-            run.exhausted();
-            run.exhausted();
-            run.menu();
-        }
-        ASSERT_EQ(run.purse, 0);
-        for (int entry = 1; entry <= 4; ++entry) run.exhausted();
-        run.statistics();  // the games played, not the entries chosen
-        run.leave();
-        EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
-        EXPECT_NE(t.text.find("|     0  |"), std::string::npos);
-        return;
-    }
-    FAIL() << "no run left the purse empty";
+    HeldDraw draw = held_draw_on_a_number(false);
+    suite::Options options;
+    options.fixed_time = draw.second;
+    auto t = suite::run("wheelbet", typed_in(on_black) + typed_in(on_red) + "1\n2\n3\n4\n5\n9\n",
+                        options);
+    ASSERT_TRUE(suite::finished(t));
+    Expected run;
+    ASSERT_TRUE(run.game(on_black, draw.number));
+    ASSERT_FALSE(run.game(on_red, draw.number));
+    ASSERT_EQ(run.purse, 0);
+    for (int entry = 1; entry <= 4; ++entry) run.exhausted();
+    run.statistics();  // the games played, not the entries chosen
+    run.leave();
+    EXPECT_TRUE(suite::whole_run(t, run.raw, 1));
+    EXPECT_NE(t.text.find("|     0  |"), std::string::npos);
 }
 
 // ---- A long lucky run: the purse and the totals hold it whole -------------
-
-// The clock held still at a second whose draw lands on a number (not zero):
-// every game of the run then draws that number.
-struct HeldDraw {
-    long long second;
-    int number;
-};
-
-HeldDraw held_draw_on_a_number()
-{
-    for (long long second = 1700000000;; ++second) {
-        std::srand(static_cast<unsigned>(second));
-        int position = std::rand() % 37;
-        if (position != 0) return {second, std::stoi(std::string(wheel[position]))};
-    }
-}
 
 std::string stake_prompt(long long purse)
 {

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "live/wave_bounds.h"
+#include "windows/key_events.h"
 #include "windows/streams.h"
 #include "windows/utf16.h"
 
@@ -59,38 +60,6 @@ BOOL WINAPI restore_and_end(DWORD event)
     return FALSE;
 }
 
-// The bytes a terminal sends for the keys that type no character.
-std::string_view key_sequence(WORD virtual_key)
-{
-    switch (virtual_key) {
-    case VK_UP: return "\x1b[A";
-    case VK_DOWN: return "\x1b[B";
-    case VK_RIGHT: return "\x1b[C";
-    case VK_LEFT: return "\x1b[D";
-    case VK_HOME: return "\x1b[H";
-    case VK_END: return "\x1b[F";
-    case VK_INSERT: return "\x1b[2~";
-    case VK_DELETE: return "\x1b[3~";
-    case VK_PRIOR: return "\x1b[5~";
-    case VK_NEXT: return "\x1b[6~";
-    case VK_F1: return "\x1bOP";
-    case VK_F2: return "\x1bOQ";
-    case VK_F3: return "\x1bOR";
-    case VK_F4: return "\x1bOS";
-    case VK_F5: return "\x1b[15~";
-    case VK_F6: return "\x1b[17~";
-    case VK_F7: return "\x1b[18~";
-    case VK_F8: return "\x1b[19~";
-    case VK_F9: return "\x1b[20~";
-    case VK_F10: return "\x1b[21~";
-    case VK_F11: return "\x1b[23~";
-    case VK_F12: return "\x1b[24~";
-    default: return {};  // Shift, Ctrl, Alt and the like on their own
-    }
-}
-
-constexpr wchar_t ctrl_z = 0x1A, ctrl_d = 0x04;
-
 // The keyboard's bytes not yet read, as a terminal would have sent them.
 class console_keyboard {
 public:
@@ -103,43 +72,26 @@ public:
         return byte;
     }
 
-    // A key as a POSIX terminal sends it: a character as UTF-8, Enter as a
-    // line feed, a character typed with Alt (not AltGr, which is Ctrl+Alt) as
-    // Esc and the character. Ctrl+Z, the end of input on Windows, comes as
-    // the line editor's Ctrl+D. A character typed as Alt and digits arrives
-    // as Alt is let go.
-    void add(const KEY_EVENT_RECORD& key)
-    {
-        bool alt_typed = !key.bKeyDown && key.wVirtualKeyCode == VK_MENU;
-        if (!key.bKeyDown && !alt_typed) return;
-        std::string bytes;
-        wchar_t c = key.uChar.UnicodeChar;
-        if (c == 0) {
-            bytes = key_sequence(key.wVirtualKeyCode);
-        } else if (IS_HIGH_SURROGATE(c)) {
-            high_surrogate_ = c;
-            return;
-        } else {
-            std::wstring character;
-            if (IS_LOW_SURROGATE(c) && high_surrogate_) character += high_surrogate_;
-            character += c == L'\r' ? L'\n' : c == ctrl_z ? ctrl_d : c;
-            bool alt = key.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
-            bool ctrl = key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
-            if (alt && !ctrl && !alt_typed) bytes = "\x1b";
-            bytes += windows::narrow(character);
-        }
-        high_surrogate_ = 0;
-        for (WORD i = 0; i < std::max<WORD>(key.wRepeatCount, 1); ++i) bytes_ += bytes;
-    }
+    void add(const KEY_EVENT_RECORD& key) { bytes_ += windows::key_bytes(key, high_surrogate_); }
 
 private:
     std::string bytes_;
     wchar_t high_surrogate_ = 0;
 };
 
-console_keyboard typed_keys;
+// Made at their first use: the console starts before main, maybe before
+// this file's globals are.
+console_keyboard& typed_keys()
+{
+    static console_keyboard keys;
+    return keys;
+}
 
-std::string held;  // text not yet written
+std::string& held()  // text not yet written
+{
+    static std::string text;
+    return text;
+}
 
 // Where the line being typed began.
 std::optional<COORD> line_start;
@@ -162,12 +114,12 @@ void start()
 bool input_is_terminal() { return input_console; }
 bool output_is_terminal() { return output_console; }
 
-void write(std::string_view bytes) { held += bytes; }
+void write(std::string_view bytes) { held() += bytes; }
 
 int flush()
 {
     std::string bytes;
-    bytes.swap(held);
+    bytes.swap(held());
     if (bytes.empty()) return 0;
     if (output_console) {
         windows::write_console(output(), bytes);
@@ -206,8 +158,8 @@ int read_byte(std::optional<std::chrono::milliseconds> within)
 {
     using steady = std::chrono::steady_clock;
     auto deadline = within ? steady::now() + *within : steady::time_point::max();
-    if (typed_keys.empty()) flush();
-    while (typed_keys.empty()) {
+    if (typed_keys().empty()) flush();
+    while (typed_keys().empty()) {
         DWORD wait = INFINITE;
         if (within) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady::now());
@@ -220,9 +172,9 @@ int read_byte(std::optional<std::chrono::milliseconds> within)
         DWORD got = 0;
         if (waited != WAIT_OBJECT_0 || !ReadConsoleInputW(input(), &record, 1, &got))
             return no_more_input;
-        if (got == 1 && record.EventType == KEY_EVENT) typed_keys.add(record.Event.KeyEvent);
+        if (got == 1 && record.EventType == KEY_EVENT) typed_keys().add(record.Event.KeyEvent);
     }
-    return typed_keys.take();
+    return typed_keys().take();
 }
 
 void restore()

@@ -88,6 +88,19 @@ std::vector<std::pair<std::string, std::string>> disk_driver(const std::filesyst
             {"SDL_DISKAUDIODELAY", "5"}};
 }
 
+namespace {
+
+// The program runs in `dir`, its sound going to `capture`.
+SessionOptions capturing(const TempDir& dir, const std::filesystem::path& capture)
+{
+    SessionOptions options;
+    options.directory = dir.path();
+    options.environment = disk_driver(capture);
+    return options;
+}
+
+}  // namespace
+
 Samples captured(const std::filesystem::path& file)
 {
     std::string raw = read_file(file);
@@ -98,8 +111,7 @@ Samples captured(const std::filesystem::path& file)
 
 CapturedRun::CapturedRun(const std::filesystem::path& program, const TempDir& dir,
                          const std::vector<std::string>& arguments)
-    : capture_(dir / "capture.raw"),
-      session_(program, arguments, {}, dir.path(), disk_driver(capture_))
+    : capture_(dir / "capture.raw"), session_(program, arguments, capturing(dir, capture_))
 {
 }
 

@@ -120,13 +120,11 @@ void set_close_on_exec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_
 }  // namespace
 
 PtySession::PtySession(const std::filesystem::path& executable,
-                       const std::vector<std::string>& arguments,
-                       const std::filesystem::path& stdout_to,
-                       const std::filesystem::path& directory, const Environment& environment,
-                       Window window)
+                       const std::vector<std::string>& arguments, const SessionOptions& options)
 {
     // It would run this build's program, not the Windows one under test.
-    if (windows_build())
+    auto inside = executable.lexically_relative(SUITE_BUILD_DIR);
+    if (windows_build() && !inside.empty() && *inside.begin() != "..")
         ADD_FAILURE() << "a test on a pseudo-terminal skips for a Windows build (suite::needs_pty)";
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
@@ -138,7 +136,8 @@ PtySession::PtySession(const std::filesystem::path& executable,
     slave_ = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
     if (slave_ < 0) throw std::runtime_error("cannot open " + terminal);
     set_close_on_exec(slave_);
-    resize(window);
+    resize(options.window);
+    Environment environment = with_clocks(options.environment, std::nullopt, options.fast_clock);
     int control[2];
     if (::pipe(control) != 0) throw std::runtime_error("pipe failed");
     for (int fd : control) set_close_on_exec(fd);
@@ -147,7 +146,8 @@ PtySession::PtySession(const std::filesystem::path& executable,
     if (shell_ < 0) throw std::runtime_error("fork failed");
     if (shell_ == 0) {
         for (int fd : {control[0], master_, slave_}) ::close(fd);
-        be_shell(terminal, control[1], executable, arguments, stdout_to, directory, environment);
+        be_shell(terminal, control[1], executable, arguments, options.stdout_to, options.directory,
+                 environment);
     }
     ::close(control[1]);
     control_ = control[0];

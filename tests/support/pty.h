@@ -28,18 +28,25 @@ struct Window {
     int columns = 120;
 };
 
+// How a program is run on the terminal, beyond its arguments.
+struct SessionOptions {
+    std::filesystem::path directory;  // working directory; empty: the test's own
+    // Standard output goes to this file instead of the terminal.
+    std::filesystem::path stdout_to;
+    // TERM is "xterm" unless this sets it, so that what the program writes
+    // does not depend on the terminal the tests themselves run in.
+    Environment environment;
+    Window window;
+    // The program's steady clock runs fast (see Options::fast_clock).
+    bool fast_clock = false;
+};
+
 class PtySession {
 public:
     // Starts executable with its standard input and output on the terminal.
-    // With stdout_to, standard output goes to that file instead; with
-    // directory, the program runs there. TERM is "xterm" unless `environment`
-    // sets it, so that what the program writes does not depend on the
-    // terminal the tests themselves run in.
     explicit PtySession(const std::filesystem::path& executable,
                         const std::vector<std::string>& arguments = {},
-                        const std::filesystem::path& stdout_to = {},
-                        const std::filesystem::path& directory = {},
-                        const Environment& environment = {}, Window window = {});
+                        const SessionOptions& options = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

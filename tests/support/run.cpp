@@ -159,6 +159,33 @@ std::optional<std::string> without_privileges(Options& options)
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> with_clocks(
+    std::vector<std::pair<std::string, std::string>> environment,
+    std::optional<long long> fixed_time, bool fast_clock)
+{
+    std::vector<std::string> libraries;
+    if (fixed_time) {
+        libraries.push_back(SUITE_FIXED_TIME_LIBRARY);
+        environment.push_back({"SUITE_FIXED_TIME", std::to_string(*fixed_time)});
+    }
+    if (fast_clock) {
+        libraries.push_back(SUITE_FAST_CLOCK_LIBRARY);
+        environment.push_back({"SUITE_CLOCK_SPEED", std::to_string(fast_clock_speed)});
+    }
+    if (libraries.empty()) return environment;
+    std::string preload, asan;
+    if (const char* given = std::getenv("ASAN_OPTIONS")) asan = given;
+    for (const auto& [name, value] : environment) {
+        if (name == "LD_PRELOAD") preload = value;
+        if (name == "ASAN_OPTIONS") asan = value;
+    }
+    for (const auto& library : libraries) preload += (preload.empty() ? "" : ":") + library;
+    environment.push_back({"LD_PRELOAD", preload});
+    // A sanitized program wants its runtime first; the clocks may come before it.
+    environment.push_back({"ASAN_OPTIONS", asan + ":verify_asan_link_order=0"});
+    return environment;
+}
+
 Transcript run(std::string_view program, std::string_view input, const Options& options)
 {
     return run_process(trace_program(program), input, options);
@@ -200,16 +227,10 @@ Transcript run_once(const std::filesystem::path& executable, std::string_view in
                           ? ::open(args[0].c_str(), O_RDONLY | O_CLOEXEC)
                           : -1;
         if (who && !become(*who)) ::_exit(126);
-        for (const auto& [name, value] : options.environment)
+        bool through_wine = args.front() == "wine";
+        for (const auto& [name, value] : with_clocks(options.environment, options.fixed_time,
+                                                     options.fast_clock && !through_wine))
             ::setenv(name.c_str(), value.c_str(), 1);
-        if (options.fixed_time) {
-            ::setenv("LD_PRELOAD", SUITE_FIXED_TIME_LIBRARY, 1);
-            ::setenv("SUITE_FIXED_TIME", std::to_string(*options.fixed_time).c_str(), 1);
-            // A sanitized program wants its runtime first; the clock may come before it.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            std::string relaxed = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
-            ::setenv("ASAN_OPTIONS", relaxed.c_str(), 1);
-        }
         if (program >= 0) ::fexecve(program, argv.data(), environ);
         ::execvp(argv[0], argv.data());
         ::_exit(127);

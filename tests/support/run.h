@@ -55,7 +55,19 @@ struct Options {
     // Standard output goes to this file (a device, say) instead of the
     // transcript, which then holds nothing.
     std::filesystem::path stdout_to;
+    // The program's steady clock runs fast_clock_speed times as fast, and its
+    // waits are as much shorter: for tests that only wait through its delays.
+    // A Windows build, under wine, keeps its own pace.
+    bool fast_clock = false;
 };
+
+inline constexpr int fast_clock_speed = 20;
+
+// `environment` with what preloads the suite's clocks into a program: its
+// time held still at `fixed_time`, its steady clock made fast.
+std::vector<std::pair<std::string, std::string>> with_clocks(
+    std::vector<std::pair<std::string, std::string>> environment,
+    std::optional<long long> fixed_time, bool fast_clock);
 
 // Makes `options` run the program as someone whom file permissions refuse:
 // the test's own user, or another one (nobody) for the superuser, whom no
