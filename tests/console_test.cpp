@@ -451,7 +451,10 @@ TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)
         std::string shown;
     } cases[] = {
         {{"a\x1b[31mb"}, "a" + r + "[31mb"},
-        {{"\t\n\r\b\a"}, "\t\n\r\b\a"},
+        // Only these three keep their effect; a Backspace from data would
+        // move the cursor back over what was written, and a bell from data
+        // ring (here, in a program whose own text rings none).
+        {{"\t\n\r\b\a"}, "\t\n\r" + r + r},
         {{"\x01\x1f\x7f"}, r + r + r},
         {{"\xc2", "\x9b"}, r},  // a C1 control written in two parts
         {{"\xc2\xa0", "\xd0", "\xb6"}, "\xc2\xa0ж"},

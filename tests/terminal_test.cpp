@@ -306,10 +306,9 @@ TEST_F(TerminalScreen, ControlCharactersInTextAreShownAsReplacements)
     suite::PtySession session(CONSOLE_PROBE, {"say:" + hostile});
     EXPECT_EQ(session.wait_exit(), 0);
     const std::string r = replacement;
-    EXPECT_EQ(session.output(), "a" + r + "(0b" + r +
-                                    "]0;owned\x07"
-                                    "c" +
-                                    r + "[?1049h" + r + r + r + "é\tz\r\ndone\r\n");
+    // The bell from data rings no more than the rest commands.
+    EXPECT_EQ(session.output(), "a" + r + "(0b" + r + "]0;owned" + r + "c" + r + "[?1049h" + r + r +
+                                    r + "é\tz\r\ndone\r\n");
 }
 
 TEST(TerminalScreenOnAPipe, ControlCharactersPassUnchanged)
@@ -334,8 +333,8 @@ TEST_F(TerminalScreen, ClientdeskListsEscapeLadenNamesHarmlessly)
     session.send("4\r");
     const std::string rule = "-----------------------------------------------";
     const std::string list = "\r\n List of clients:\r\n" + rule + "\r\n1001 " + replacement +
-                             "(0Ana Ilieva 500\r\n1002 " + replacement + "]0;owned\x07 " +
-                             replacement + "[?1049hPetrov 300\r\n" + rule;
+                             "(0Ana Ilieva 500\r\n1002 " + replacement + "]0;owned" + replacement +
+                             " " + replacement + "[?1049hPetrov 300\r\n" + rule;
     EXPECT_TRUE(session.wait_for(list)) << session.output();
     session.send("6\r");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));

@@ -42,6 +42,9 @@ set(suite_web_link_options
 function(add_web_program name)
   add_executable(${name} ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp)
   target_link_libraries(${name} PRIVATE console_terminal)
+  if(name IN_LIST SUITE_RINGING_PROGRAMS)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:console_rings_bell>)
+  endif()
   target_link_options(${name} PRIVATE ${suite_web_link_options})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_SITE}/programs)
   add_page_source(${name}_source ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp ${name}/${name}.cpp
