@@ -443,6 +443,44 @@ TEST(WaveBounds, TheHeaderTellsHowLongAWaveFileSounds)
     }
 }
 
+// What is handed on to the sound library holds no length beyond what the
+// file really holds: a library reserves what a header claims.
+TEST(WaveBounds, TheLengthsHandedOnAreWhatTheFileHolds)
+{
+    auto little = [](std::uint32_t v) {
+        std::string s;
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    auto number = [](const std::string& bytes, std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const std::string format = "fmt " + little(16) + std::string("\x01\x00\x01\x00", 4) +
+                               little(48000) + little(96000) + std::string("\x02\x00\x10\x00", 4);
+    struct Case {
+        std::string what;
+        std::uint32_t riff, data;
+        bool fits;
+    } cases[] = {
+        {"as it should be", 4 + 24 + 8 + 16000, 16000, true},
+        {"a data chunk that claims 4 GB", 0xFFFFFFF0u, 0xFFFFFFE0u, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = "RIFF" + little(c.riff) + "WAVE" + format + "data" + little(c.data) +
+                           std::string(16000, '\0');
+        ASSERT_EQ(console::wave::fit_within_bounds(file), c.fits);
+        EXPECT_EQ(number(file, 4), file.size() - 8);
+        EXPECT_EQ(number(file, 40), 16000u);
+    }
+    std::string long_one = "RIFF" + little(4 + 24 + 8 + 31 * 96000) + "WAVE" + format + "data" +
+                           little(31 * 96000) + std::string(31 * 96000, '\0');
+    EXPECT_FALSE(console::wave::fit_within_bounds(long_one)) << "31 seconds";
+}
+
 TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)
 {
     const std::string r = "\uFFFD";
