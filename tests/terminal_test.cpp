@@ -261,6 +261,26 @@ TEST_F(TypeAhead, AnEnterTypedAheadCompletesTheNextReadAtOnce)
     EXPECT_EQ(session.output(), "wait\r\nask\r\n5\r\nint 5\r\nnext\r\n7\r\nint 7\r\ndone\r\n");
 }
 
+// What the program has taken survives Ctrl-Z and fg: the rest of a line it
+// read ("7"); what the terminal still held ("9") is dropped at the stop, as
+// a terminal drops it for a signal's key.
+TEST_F(TypeAhead, WhatTheProgramTookSurvivesCtrlZAndFg)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"say:ask", "int", "sleep:1500", "int"});
+    ASSERT_TRUE(session.wait_for("ask\r\n"));
+    session.send("5 7\r");
+    ASSERT_TRUE(session.wait_for("int 5\r\n")) << session.output();
+    session.send("9\r");  // during the sleep, still the terminal's
+    session.drain(100ms);
+    session.send(ctrl_z);
+    ASSERT_TRUE(session.wait_for_stop()) << session.output();
+    session.resume();
+    ASSERT_TRUE(session.wait_for("int 7\r\n")) << session.output();
+    EXPECT_TRUE(session.wait_for("done\r\n")) << session.output();
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_EQ(session.output().find("int 9"), std::string::npos);
+}
+
 TEST_F(TypeAhead, PulsemonShowsTextTypedDuringAnAnimationAtTheNextChoice)
 {
     suite::SessionOptions fast;
