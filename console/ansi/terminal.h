@@ -2,10 +2,11 @@
 //
 // ansi/platform.cpp implements the terminal's calls of live/platform.h once
 // for both: what is written, held and shown in one piece, the colours, the
-// title and the width, the line editor's line, and the keys read. Beneath
-// it each of the two gives a sink (below): the window's size and the bytes
-// typed, posix/ from its terminal, web/ over its bridge to the page. Their own calls (the start,
-// the modes, the restore, sleeping) use what this header offers them.
+// title and the width, the line editor's line, and the keys read. Both write
+// to standard output (write_all). Beneath it each gives a sink (below): the
+// window's size and the bytes typed, posix/ from its terminal, web/ over its
+// bridge to the page. Their own calls (the start, the modes, the restore)
+// use the rest of this header.
 #pragma once
 
 #include <chrono>

@@ -26,6 +26,8 @@ namespace {
 // What the page answers for a wait cut short by Ctrl-C: a value of its own,
 // apart from every answer of read_byte.
 constexpr int interrupted = -4;
+static_assert(interrupted != platform::no_more_input && interrupted != platform::no_byte_yet &&
+              interrupted != platform::resumed && interrupted != ansi::sink::cut_short);
 
 // clang-format off
 EM_JS(int, page_take_byte, (), { return Module.page.takeByte(); });

@@ -5,8 +5,9 @@
 set(SUITE_SITE ${CMAKE_BINARY_DIR}/site)
 
 # Debian's Emscripten links through a JavaScript optimizer that runs on
-# Node.js and finds Debian's acorn only on NODE_PATH.
-if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)
+# Node.js and finds Debian's acorn only on NODE_PATH: every link is given it,
+# whatever the environment of the configure or of the build.
+if(EXISTS /usr/share/nodejs/acorn)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
 set(suite_web_dir ${CMAKE_CURRENT_LIST_DIR})
@@ -23,7 +24,10 @@ endif()
 # them, with room to save a key read's whole call stack (formatted input, the
 # line editor, the keyboard). The worker makes one module a run, with its own
 # standard streams and files, and learns its exit status: main's return is
-# made an exit (web/wrapped_main.cpp).
+# made an exit (web/wrapped_main.cpp). That holds for `int main()` alone,
+# which clang names __original_main: the wrapper is exported so that it is
+# always linked, and a program with any other main fails its link with
+# "undefined symbol: __real___original_main".
 #
 # A function that runs once for long (main counting in tallyscan) keeps the
 # browser's first, quick translation throughout; one called again and again
@@ -34,10 +38,11 @@ set(suite_web_link_options
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0
   -sENVIRONMENT=worker -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createProgram
   -sEXIT_RUNTIME -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS
-  -sALLOW_MEMORY_GROWTH -Wl,--wrap=__original_main)
+  -sALLOW_MEMORY_GROWTH -Wl,--wrap=__original_main -Wl,--export=__wrap___original_main)
 
-# A program that plays wave files (its source calls play_sound_async) gets
-# the suite's sounds in its own folder, downloaded with it; the others
+# A program of SUITE_PROGRAMS_WITH_SOUNDS gets the suite's sounds in its own
+# folder, packed into NAME.data (Emscripten names it after the program),
+# which the page downloads with it, named in the page's list; the others
 # download none.
 function(add_web_program name)
   add_executable(${name} ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp)
@@ -50,13 +55,14 @@ function(add_web_program name)
   add_page_source(${name}_source ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp ${name}/${name}.cpp
     ${SUITE_SITE}/source/${name}.cpp)
   set(built ${SUITE_SITE}/programs/${name}.js ${SUITE_SITE}/programs/${name}.wasm)
-  file(STRINGS ${CMAKE_SOURCE_DIR}/${name}/${name}.cpp plays REGEX "play_sound_async")
-  if(plays)
+  if(name IN_LIST SUITE_PROGRAMS_WITH_SOUNDS)
     foreach(sound IN LISTS SUITE_SOUNDS)
       target_link_options(${name} PRIVATE
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/sounds/${sound}@/program/${sound}")
     endforeach()
-    list(APPEND built ${SUITE_SITE}/programs/${name}.data)
+    set(shipped ${name}.data)
+    list(APPEND built ${SUITE_SITE}/programs/${shipped})
+    set_property(GLOBAL PROPERTY SUITE_SHIPPED_${name} ${shipped})
   endif()
   # Precompressed, for the page to ask for (console.js, fetchPacked).
   add_custom_command(TARGET ${name} POST_BUILD
@@ -109,8 +115,12 @@ function(add_site programs)
     html_escape(text "${SUITE_DESCRIPTION_${name}}")
     string(REGEX REPLACE "`([^`]*)`" "<code>\\1</code>" text "${text}")
     string(REGEX REPLACE "\\*([^*]*)\\*" "<em>\\1</em>" text "${text}")
+    get_property(shipped GLOBAL PROPERTY SUITE_SHIPPED_${name})
+    if(shipped)
+      set(shipped " data-shipped=\"${shipped}\"")
+    endif()
     string(APPEND items
-      "<li data-program=\"${name}\"><a href=\"?program=${name}\">${name}</a> "
+      "<li data-program=\"${name}\"${shipped}><a href=\"?program=${name}\">${name}</a> "
       "<span class=\"description\">${text}</span></li>\n")
     math(EXPR count "${count} + 1")
   endforeach()

@@ -179,7 +179,7 @@ export async function fetchPacked(address) {
 }
 
 // A program's files, downloaded once a visit: its code, its WebAssembly and
-// the files it ships with (its .data, named in its code).
+// the files it ships with (its .data, which the list names).
 const downloaded = new Map();
 export function download(name) {
   if (!downloaded.has(name)) {
@@ -187,8 +187,8 @@ export function download(name) {
       const [code, wasm] = await Promise.all(
         [fetchPacked(`programs/${name}.js`), fetchPacked(`programs/${name}.wasm`)]);
       const js = new TextDecoder().decode(code);
-      const shipped = js.match(/REMOTE_PACKAGE_BASE="([^"]+)"/);
-      const data = shipped ? (await fetchPacked(`programs/${shipped[1]}`)).buffer : null;
+      const shipped = document.querySelector(`#programs li[data-program="${name}"]`)?.dataset.shipped;
+      const data = shipped ? (await fetchPacked(`programs/${shipped}`)).buffer : null;
       return { js, wasm: wasm.buffer, data };
     })();
     files.catch(() => downloaded.delete(name));
