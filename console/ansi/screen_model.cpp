@@ -481,7 +481,7 @@ void screen_model::combine(const std::string& text)
 }
 
 // Erases the row from `from` to its end in the current background.
-void screen_model::erase(int row, int from, int)
+void screen_model::erase(int row, int from)
 {
     row_cells& r = held_row(row);
     auto keep = static_cast<std::size_t>(from);
@@ -572,7 +572,7 @@ void screen_model::sequence(char final, const std::string& parameters)
             return;
         }
         if (mode != 0 || pending_) return doubt();
-        if (placed_) erase(row_, column_, window_.columns);
+        if (placed_) erase(row_, column_);
         erase_rows_below(row_);
         return;
     }
@@ -584,10 +584,10 @@ void screen_model::sequence(char final, const std::string& parameters)
         }
         if ((mode != 0 && mode != 2) || pending_) return doubt();
         if (mode == 2) {
-            erase(row_, 0, window_.columns);
+            erase(row_, 0);
         } else if (placed_) {
             if (column_ > 0) split_wide(column_);
-            erase(row_, column_, window_.columns);
+            erase(row_, column_);
         }
         return;
     }

@@ -171,7 +171,7 @@ private:
     void put(int code, int width);
     void combine(const std::string& text);
     void split_wide(int column);
-    void erase(int row, int from, int to);
+    void erase(int row, int from);
     void erase_rows_below(int row);
     void doubt();
     void grow(std::size_t cells);
