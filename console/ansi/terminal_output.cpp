@@ -48,8 +48,8 @@ void terminal_output::continued()
     draw_again(screen_ ? std::optional(screen_->window()) : std::nullopt, false);
 }
 
-// The window cleared and drawn again from the model, where it trusted what
-// it knew; the typed line, if any, stays where the drawing put it.
+// The window drawn again from the model, where it trusted what it knew;
+// the typed line, if any, stays where the drawing put it.
 void terminal_output::draw_again(std::optional<window_size> window, bool in_place)
 {
     line_kept_ = false;

@@ -61,7 +61,7 @@ public:
     // the place of the line is not known.
     void show_line(std::string_view shown, std::string_view plain, int erased);
     // After the program was stopped and continued: the prompt's row and the
-    // typed line once more.
+    // typed line once more, unless the window was drawn again with them.
     void show_line_again(std::string_view shown);
 
 private:
