@@ -173,7 +173,9 @@ void undo(bool repaint)
     handler_output out;
     if (writing && found.takes_sequences) out.put(end_synchronized);
     const screen_model* model = screen().model();
-    if (colours_changed && repaint && settled && model && model->painted()) {
+    // A resize or a stop not yet taken: the window is not the model's.
+    bool as_known = settled && !window_changed && !continued_screen;
+    if (colours_changed && repaint && as_known && model && model->painted()) {
         if (!model->repaint(reset, out)) out.put(reset);
     } else if (colours_changed) {
         out.put(reset);
