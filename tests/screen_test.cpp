@@ -514,6 +514,16 @@ TEST(Disturbed, FxconvertsMenuHasNoBlackBackedCellOnALightTerminal)
         EXPECT_EQ(screen.rows[r].backgrounds.find('0'), std::string::npos)
             << "row " << r << "\n"
             << suite::describe(screen);
+    // The next screen's light aqua on black: its tab is black too, no gap.
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for("Enter value: ")) << session.output();
+    session.drain(100ms);
+    screen = screen_of(session, window);
+    auto rows = texts(screen);
+    auto prompt = std::find(rows.begin(), rows.end(), std::string(8, ' ') + "Enter value:");
+    ASSERT_NE(prompt, rows.end()) << suite::describe(screen);
+    const auto& row = screen.rows[static_cast<std::size_t>(prompt - rows.begin())];
+    EXPECT_EQ(row.backgrounds.substr(0, 20), std::string(20, '0')) << row.backgrounds;
     session.send(ctrl_d);
     session.wait_exit(30s);
 }
