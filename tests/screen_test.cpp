@@ -476,6 +476,25 @@ TEST(Disturbed, TallyscansRowsAreInColourAfterAResizeMidCount)
     EXPECT_EQ(session.wait_exit(), 0);
 }
 
+// A resize at loandesk's menu: the window, larger now, is drawn again
+// whole, the new rows and columns in its black too.
+TEST(Disturbed, LoandesksWindowIsWholeAfterAResizeAtItsMenu)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window larger{30, 100};
+    suite::PtySession session(suite::terminal_program("loandesk"), {}, in({25, 80}, true));
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 30s)) << session.output();
+    session.send(" ");
+    ASSERT_TRUE(session.wait_for("   Въведете вашия избор: ", 30s)) << session.output();
+    session.resize(larger);
+    session.drain(500ms);
+    suite::Screen screen = screen_of(session, larger);
+    EXPECT_TRUE(every_cell(screen, 'E', '0'));
+    EXPECT_EQ(texts(screen)[2], "        Главно меню") << suite::describe(screen);
+    session.send(ctrl_d);
+    session.wait_exit(30s);
+}
+
 // After loandesk's end the shell goes on in its own colours: every cell of
 // the window, the program's rows kept, in the terminal's default colours.
 TEST(Disturbed, AfterLoandesksExitEveryCellIsInTheTerminalsColours)
