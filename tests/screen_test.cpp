@@ -460,13 +460,17 @@ TEST(Disturbed, TallyscansRowsAreInColourAfterAResizeMidCount)
     ASSERT_TRUE(session.wait_for("till 9: ")) << session.output();
     session.send("300000000\r");
     ASSERT_TRUE(session.wait_for("Please wait for results! ", 10s)) << session.output();
+    std::size_t at = session.raw_output().size();
     session.resize(larger);
+    auto screen_now = [&] {
+        return suite::emulate(session.raw_output(), 24, 80, at, larger.rows, larger.columns);
+    };
     ASSERT_TRUE(session.wait_for(" Clock frequency", 120s)) << session.output();
     ASSERT_TRUE(session.wait_for(" hertz \r\n")) << session.output();
-    suite::Screen green = screen_of(session, larger);
+    suite::Screen green = screen_now();
     EXPECT_TRUE(every_cell(green, 'A', '0', 1));
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 30s)) << session.output();
-    suite::Screen white = screen_of(session, larger);
+    suite::Screen white = screen_now();
     EXPECT_TRUE(every_cell(white, 'F', '0', 1));
     auto rows = texts(white);
     EXPECT_NE(std::find(rows.begin(), rows.end(), " Clock frequency        is: 1000 hertz"),
@@ -486,9 +490,12 @@ TEST(Disturbed, LoandesksWindowIsWholeAfterAResizeAtItsMenu)
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 30s)) << session.output();
     session.send(" ");
     ASSERT_TRUE(session.wait_for("   Въведете вашия избор: ", 30s)) << session.output();
+    session.drain(100ms);
+    std::size_t at = session.raw_output().size();
     session.resize(larger);
     session.drain(500ms);
-    suite::Screen screen = screen_of(session, larger);
+    suite::Screen screen =
+        suite::emulate(session.raw_output(), 25, 80, at, larger.rows, larger.columns);
     EXPECT_TRUE(every_cell(screen, 'E', '0'));
     EXPECT_EQ(texts(screen)[2], "        Главно меню") << suite::describe(screen);
     session.send(ctrl_d);
