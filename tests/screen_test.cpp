@@ -563,6 +563,7 @@ TEST(Disturbed, NoBlankRowAfterCtrlC)
     suite::PtySession session(CONSOLE_PROBE, {"say:", "color:1E", "say:ready", "pause"},
                               in(window));
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . ")) << session.output();
+    session.drain(100ms);  // the key comes during the wait, not in the write before it
     session.send(ctrl_c);
     EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
     // bash ends the line after a program SIGINT ended, then prompts.

@@ -388,6 +388,7 @@ TEST_F(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
         ASSERT_TRUE(session.wait_for("ready\r\n"));
         session.send(c.typed);
         ASSERT_TRUE(session.wait_for("ready\r\n" + c.typed));
+        session.drain(100ms);  // the key comes during the wait, not in the write before it
         session.send(c.key);
         EXPECT_EQ(session.wait_exit(), 128 + c.sig);
         EXPECT_EQ(session.output(), "\x1b[93;44m\x1b[Jready\r\n" + c.shown);
@@ -517,10 +518,14 @@ TEST_F(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal
     session.send(ctrl_backslash);
     EXPECT_EQ(session.wait_exit(), 128 + SIGQUIT);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
-    // The key is shown after the window, written again in the terminal's
-    // own colours; the shell ends the line.
-    EXPECT_TRUE(ends_with(session.output(), "\x1b[J^\\")) << session.output();
-    EXPECT_NE(session.output().rfind("\x1b[0m"), std::string::npos);
+    // The key is shown after the colours are set back (and the window
+    // written again in them, where no frame was being written); the shell
+    // ends the line. No synchronized output is left open.
+    const std::string& output = session.output();
+    EXPECT_TRUE(ends_with(output, "^\\")) << output;
+    EXPECT_NE(output.rfind("\x1b[0m"), std::string::npos);
+    const std::string& raw = session.raw_output();
+    EXPECT_NE(raw.find("\x1b[?2026l", raw.rfind("\x1b[?2026h")), std::string::npos);
 }
 
 // ---- Every program ------------------------------------------------------
