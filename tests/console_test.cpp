@@ -252,7 +252,9 @@ TEST(AnsiSequences, ConsoleColoursMapToTerminalColours)
         int attribute;
         std::string sequence;
     } cases[] = {
-        {0x07, "\x1b[37;40m"},   // white on black
+        {0x07, "\x1b[39;49m"},   // the console's own colours: the terminal's own
+        {0x70, "\x1b[30;47m"},   // black on white
+        {0x08, "\x1b[90;40m"},   // grey on black
         {0x0F, "\x1b[97;40m"},   // bright white
         {0x2F, "\x1b[97;42m"},   // bright white on green
         {0x1E, "\x1b[93;44m"},   // light yellow on blue
@@ -461,6 +463,44 @@ TEST(WaveBounds, TheHeaderTellsHowLongAWaveFileSounds)
     }
 }
 
+// What is handed on to the sound library holds no length beyond what the
+// file really holds: a library reserves what a header claims.
+TEST(WaveBounds, TheLengthsHandedOnAreWhatTheFileHolds)
+{
+    auto little = [](std::uint32_t v) {
+        std::string s;
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    auto number = [](const std::string& bytes, std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const std::string format = "fmt " + little(16) + std::string("\x01\x00\x01\x00", 4) +
+                               little(48000) + little(96000) + std::string("\x02\x00\x10\x00", 4);
+    struct Case {
+        std::string what;
+        std::uint32_t riff, data;
+        bool fits;
+    } cases[] = {
+        {"as it should be", 4 + 24 + 8 + 16000, 16000, true},
+        {"a data chunk that claims 4 GB", 0xFFFFFFF0u, 0xFFFFFFE0u, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = "RIFF" + little(c.riff) + "WAVE" + format + "data" + little(c.data) +
+                           std::string(16000, '\0');
+        ASSERT_EQ(console::wave::fit_within_bounds(file), c.fits);
+        EXPECT_EQ(number(file, 4), file.size() - 8);
+        EXPECT_EQ(number(file, 40), 16000u);
+    }
+    std::string long_one = "RIFF" + little(4 + 24 + 8 + 31 * 96000) + "WAVE" + format + "data" +
+                           little(31 * 96000) + std::string(31 * 96000, '\0');
+    EXPECT_FALSE(console::wave::fit_within_bounds(long_one)) << "31 seconds";
+}
+
 TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)
 {
     const std::string r = "\uFFFD";
@@ -469,7 +509,10 @@ TEST(ShownText, ControlCharactersBecomeReplacementsWhereverTheWritesSplit)
         std::string shown;
     } cases[] = {
         {{"a\x1b[31mb"}, "a" + r + "[31mb"},
-        {{"\t\n\r\b\a"}, "\t\n\r\b\a"},
+        // Only these three keep their effect; a Backspace from data would
+        // move the cursor back over what was written, and a bell from data
+        // ring (here, in a program whose own text rings none).
+        {{"\t\n\r\b\a"}, "\t\n\r" + r + r},
         {{"\x01\x1f\x7f"}, r + r + r},
         {{"\xc2", "\x9b"}, r},  // a C1 control written in two parts
         {{"\xc2\xa0", "\xd0", "\xb6"}, "\xc2\xa0ж"},
@@ -526,14 +569,18 @@ TEST_F(TerminalConsole, WritesEscapeSequencesAndResetsColoursAtExit)
     ASSERT_TRUE(session.wait_for("done\r\n"));
     EXPECT_EQ(session.wait_exit(), 0);
     // The colours of the whole window before anything was written fill the
-    // window below the cursor.
+    // window below the cursor. At the end the painted window is written
+    // again in the terminal's own colours, each row the console knows.
+    const std::string in_own_colours = "\x1b[0m\x1b[2A\rx\x1b[K\x1b[1B\rdone\x1b[K\x1b[1B\r\x1b[J";
     EXPECT_EQ(session.output(),
               "\x1b[97;42m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63tx\r\n"
-              "done\r\n\x1b[0m\x1b[23;0t");
+              "done\r\n" +
+                  in_own_colours + "\x1b[23;0t");
     // Held to the end, then written in one piece inside synchronized output.
     EXPECT_EQ(session.raw_output(),
               "\x1b[?2026h\x1b[97;42m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07"
-              "\x1b[8;;63tx\r\ndone\r\n\x1b[?2026l\x1b[0m\x1b[23;0t");
+              "\x1b[8;;63tx\r\ndone\r\n\x1b[?2026l" +
+                  in_own_colours + "\x1b[23;0t");
 }
 
 TEST_F(TerminalConsole, NothingButTextWhenOutputIsAFileEvenOnATerminal)

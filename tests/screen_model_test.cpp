@@ -140,9 +140,9 @@ TEST(ScreenModel, AnythingUnsureLosesTrustUntilTheNextClear)
         "0123456789\t",
         "\x1b[6n",  // a sequence the model does not know
         "\x1b(0",       "\x1b[?1049h",
-        "\x1b[5;5H",  // a place on the screen, known only after a clear
-        "a\xff",      // a malformed byte
-        "\xd0z",      // a character cut short
+        "a\xff",         // a malformed byte
+        "\xe0\x80\x80",  // an overlong form
+        "\xd0z",         // a character cut short
         "\x01",
     };
     for (std::string_view bytes : unsure) {
@@ -159,6 +159,16 @@ TEST(ScreenModel, AnythingUnsureLosesTrustUntilTheNextClear)
         EXPECT_TRUE(m.trusted());
         EXPECT_TRUE(m.repaint("\x1b[97;40m"));
     }
+}
+
+TEST(ScreenModel, APlaceOnTheScreenIsKnownOnlyAfterAClear)
+{
+    screen_model started({3, 10}, true);
+    started.feed("\r\nab\x1b[2;5H");
+    EXPECT_FALSE(started.trusted());
+    screen_model m = cleared(3, 10, "ab\x1b[2;5Hx\x1b[3;1Hy\x1b[9;99Hz");
+    EXPECT_TRUE(m.trusted());
+    EXPECT_EQ(rows(m), (std::vector<std::string>{"ab", "    x", "y        z"}));
 }
 
 TEST(ScreenModel, AResizeOrAnotherWriterLosesEverything)
@@ -187,15 +197,16 @@ TEST(ScreenModel, RepaintWritesEachKnownRowAndErasesTheRest)
         std::string repaint;
     } cases[] = {
         {"after a clear, every row", clear, "ab\r\ncd",
-         colours + "\x1b[1A\rab\x1b[K\x1b[1B\rcd\x1b[K\x1b[1B\r\x1b[J\x1b[1A\x1b[3G"},
+         colours + "\x1b[1A\rab\x1b[K\x1b[1B\rcd\x1b[J"},
+        {"blank rows between", clear, "ab\r\n\r\ncd\x1b[1A",
+         colours + "\x1b[1A\rab\x1b[K\x1b[1B\r\x1b[K\x1b[1B\rcd\x1b[J\x1b[1A\x1b[3G"},
         // Back in the last column, waiting, by writing its character again.
         {"the cursor after the last column", clear, "0123456789",
-         colours + "\r0123456789\x1b[1B\r\x1b[K\x1b[1B\r\x1b[J\x1b[2A\x1b[10G9"},
+         colours + "\r0123456789\x1b[1B\r\x1b[J\x1b[1A\x1b[10G9"},
         {"the shell's row is left alone", std::nullopt, "\nab", colours + "\rab\x1b[J"},
         {"nothing written yet: the window below", std::nullopt, "", colours + "\x1b[J"},
         // A wide character wrapped leaves a cell nobody knows: stepped over.
-        {"an unknown cell", clear, "012345678日",
-         colours + "\x1b[1A\r012345678\x1b[1B\r日\x1b[K\x1b[1B\r\x1b[J\x1b[1A\x1b[3G"},
+        {"an unknown cell", clear, "012345678日", colours + "\x1b[1A\r012345678\x1b[1B\r日\x1b[J"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -254,6 +265,142 @@ TEST(ScreenModel, TheMovesToAPlaceComeBackToIt)
     screen_model started({4, 10}, true);
     started.feed("\r\nab");
     EXPECT_FALSE(started.move_to({0, 9, true})) << "nothing known to write in that last column";
+}
+
+// ---- Colours, and the window drawn again ---------------------------------
+
+// The model's rows and the colours of each of their cells, as redrawn on a
+// window of the same size: two models that redraw alike show the same.
+std::string drawn(const screen_model& m) { return m.redraw(m.window()).value_or("untrusted"); }
+
+TEST(ScreenModel, ATabOnAColouredBackgroundGoesAsTheBlanksItPaints)
+{
+    struct Case {
+        std::string_view bytes, passed;
+    } cases[] = {
+        {"a\tb", "a\tb"},  // the terminal's own colours: a tab
+        {"\x1b[97;42ma\tb", "\x1b[97;42ma       b"},
+        {"\x1b[97;42m0123456\t\tb", "\x1b[97;42m0123456  b"},  // the second stops at the edge
+        {"\x1b[97;42m\x1b[39;49ma\tb", "\x1b[97;42m\x1b[39;49ma\tb"},
+        {"\x1b[92;40ma\tb", "\x1b[92;40ma       b"},  // black is a colour of its own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bytes));
+        screen_model m = cleared(3, 10, "");
+        EXPECT_EQ(m.pass(c.bytes), c.passed);
+        EXPECT_TRUE(m.trusted());
+    }
+}
+
+TEST(ScreenModel, KnowsWhetherTheWindowIsPainted)
+{
+    struct Case {
+        std::string_view bytes;
+        bool painted;
+    } cases[] = {
+        {"plain", false},
+        {"\x1b[39;49mplain", false},
+        {"\x1b[93;44mtext", true},
+        {"\x1b[93;44m\x1b[2J\x1b[H\x1b[0m", true},    // the window's blanks
+        {"\x1b[93mtext\x1b[0m\x1b[2J\x1b[H", false},  // cleared in its own colours again
+        {"\x1b[93m \x1b[0m", false},                  // a blank shows no text colour
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bytes));
+        EXPECT_EQ(cleared(3, 10, c.bytes).painted(), c.painted);
+    }
+}
+
+// Drawn again, after a stop or on a resized window, whatever the terminal
+// showed meanwhile: each cell in its colours, the cursor where it was, and
+// the colours of what is written next.
+TEST(ScreenModel, RedrawShowsEveryCellInItsColoursAndTheCursorWhereItWas)
+{
+    const std::string_view outputs[] = {
+        "\x1b[92;40m\x1b[2J\x1b[Hgreen\r\n\x1b[97;41mred\x1b[0m plain",
+        "\x1b[93;44m\x1b[J\r\n\tTitle\r\n\x1b[97;40m   Choice: ",
+        "0123456789abc",
+        "\x1b[44m0123456789",  // waiting after the last column
+        "日本語\r\nжаба e\xCC\x81\x1b[1A",
+        "\x1b[?7l0123456789XYZ",
+        "a\r\nb\r\nc\r\nd\r\ne",  // scrolled
+    };
+    for (bool after_clear : {true, false}) {
+        for (std::string_view bytes : outputs) {
+            SCOPED_TRACE(std::string(bytes) + (after_clear ? " after a clear" : " at the start"));
+            screen_model m({4, 10}, true);
+            m.feed(after_clear ? clear : "\r\n");
+            m.feed(bytes);
+            auto redraw = m.redraw(m.window());
+            ASSERT_TRUE(redraw);
+            screen_model again({4, 10}, true);
+            again.feed("whatever the shell wrote\r\n$ fg\r\n");
+            if (!m.autowrap()) again.feed("\x1b[?7l");  // the program's modes come back first
+            again.forget();
+            again.feed(*redraw);
+            again.trust();
+            EXPECT_TRUE(again.trusted());
+            if (after_clear) {
+                EXPECT_EQ(rows(again), rows(m));
+                EXPECT_EQ(again.cursor(), m.cursor());
+            }
+            EXPECT_EQ(drawn(again), drawn(m)) << "other colours, or another cursor";
+        }
+    }
+}
+
+TEST(ScreenModel, RedrawOnAWindowOfAnotherSizeKeepsTheCursorsRowOnIt)
+{
+    screen_model m = cleared(6, 10, "one\r\ntwo\r\n\x1b[42mthree\r\nfour\r\nfive");
+    auto smaller = m.redraw({3, 4});
+    ASSERT_TRUE(smaller);
+    screen_model again({3, 4}, true);
+    again.feed(*smaller);
+    EXPECT_EQ(rows(again), (std::vector<std::string>{"thre", "four", "five"}));
+    EXPECT_EQ(*again.cursor(), (place{2, 3, false}));
+    auto larger = m.redraw({8, 20});
+    ASSERT_TRUE(larger);
+    screen_model wide({8, 20}, true);
+    wide.feed(*larger);
+    EXPECT_EQ(rows(wide),
+              (std::vector<std::string>{"one", "two", "three", "four", "five", "", "", ""}));
+    EXPECT_EQ(*wide.cursor(), (place{4, 4, false}));
+    m.feed("\x01");
+    EXPECT_FALSE(m.redraw({8, 20})) << "drawn from a guess";
+}
+
+// ---- What the model holds ---------------------------------------------------
+
+// A huge window costs what is written on it, and an ill-formed byte, which
+// makes the model forget, costs no more than a character.
+TEST(ScreenModel, HoldsOnlyWhatWasWritten)
+{
+    screen_model huge({65535, 65535}, true);
+    huge.feed("\r\n Enter a number: 12\r\n");
+    huge.feed(clear);
+    for (int i = 0; i < 100; ++i) huge.feed("a line of text\r\n");
+    EXPECT_TRUE(huge.trusted());
+    EXPECT_LT(huge.cells_held(), 2000u);
+    EXPECT_TRUE(huge.repaint(colours));
+
+    screen_model wide({1000, 2000}, true);
+    wide.feed(clear);
+    for (int i = 0; i < 2000; ++i) wide.feed("1001 Name\xff 500\r\n");
+    EXPECT_LT(wide.cells_held(), 100u);
+}
+
+TEST(ScreenModel, BeyondItsBoundTheModelForgets)
+{
+    screen_model m = cleared(5000, 5000, "");
+    std::string row(4999, 'x');
+    row += "\r\n";
+    for (int i = 0; i < 4000 && m.trusted(); ++i) m.feed(row);
+    EXPECT_FALSE(m.trusted());
+    EXPECT_LE(m.cells_held(), screen_model::most_cells);
+    m.feed(clear);
+    m.feed("again");
+    EXPECT_TRUE(m.trusted());
+    EXPECT_EQ(row_text(m, 0), "again");
 }
 
 }  // namespace

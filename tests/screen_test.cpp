@@ -4,9 +4,12 @@
 // lines wider than the window, the line editor on wrapped lines and after a
 // stop, and whole frames.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/emulator.h"
@@ -17,6 +20,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr std::string_view ctrl_u = "\x15", ctrl_z = "\x1a", esc = "\x1b", backspace = "\x7f";
+constexpr std::string_view ctrl_c = "\x03", ctrl_d = "\x04";
 
 std::string repeated(std::string_view s, int times)
 {
@@ -96,6 +100,15 @@ std::vector<std::string> texts(const suite::Screen& screen)
     return ::testing::AssertionSuccess();
 }
 
+// The shell's lines while a program is stopped, as bash writes them.
+void stopped_by_the_shell(suite::PtySession& session, std::string_view name)
+{
+    ASSERT_TRUE(session.wait_for_stop()) << session.output();
+    session.shell_writes("\n[1]+  Stopped                 " + std::string(name) + "\n$ fg\n" +
+                         std::string(name) + "\n");
+    session.resume();
+}
+
 // ---- Whole-window colours -------------------------------------------------
 
 TEST(WindowColours, LoandesksMainMenuIsBlackWithLightYellowTextInEveryCell)
@@ -150,38 +163,58 @@ TEST(WindowColours, TheProgramsRowsTakeTheColoursWithTheirTextAndTheCursorStays)
     REQUIRE_TERMINAL();
     const suite::Window window{10, 30};
     suite::PtySession session(
-        CONSOLE_PROBE, {"say:", "attr:12", "say:red line", "type:half", "color:1E", "say: end"},
+        CONSOLE_PROBE,
+        {"say:", "attr:12", "say:red line", "type:half", "color:1E", "say: end", "key"},
         in(window));
-    EXPECT_EQ(session.wait_exit(), 0);
+    ASSERT_TRUE(session.wait_for(" end\r\n")) << session.output();
     suite::Screen screen = screen_of(session, window);
     auto rows = texts(screen);
     EXPECT_EQ(rows[1], "red line");
     EXPECT_EQ(rows[2], "half end");  // the cursor came back after "half"
-    EXPECT_EQ(rows[3], "done");
-    // The probe's last output went on in the new colours, until the end
-    // restored the terminal's own.
-    EXPECT_TRUE(every_cell(screen, 'E', '1', 1)) << "before the reset";
+    EXPECT_TRUE(every_cell(screen, 'E', '1', 1));
+    session.send("q");
+    EXPECT_EQ(session.wait_exit(), 0);
+    // At the end every row is written again in the terminal's own colours.
+    screen = screen_of(session, window);
+    EXPECT_EQ(texts(screen)[2], "half end");
+    EXPECT_EQ(texts(screen)[4], "done");
+    EXPECT_TRUE(every_cell(screen, '-', '-'));
 }
 
-// After a resize nothing is redrawn from a guess: the colours are the text's
-// from then on, and the window's at the next clear.
-TEST(WindowColours, AfterAResizeOnlyTheNextClearFillsTheWindow)
+// After a resize the window is drawn again from the model, in place, and the
+// next whole-window colours take it whole; where the model was unsure,
+// nothing is drawn from a guess and only the next clear fills the window.
+TEST(WindowColours, AfterAResizeTheWindowIsDrawnAgainAndTakesTheColoursWhole)
 {
     REQUIRE_TERMINAL();
     const suite::Window larger{12, 40};
-    suite::PtySession session(CONSOLE_PROBE,
-                              {"say:", "say:one", "sleep:500", "color:1E", "say:two", "sleep:500",
-                               "cls", "color:2F", "say:three", "key"},
-                              in({10, 30}));
-    ASSERT_TRUE(session.wait_for("one\r\n")) << session.output();
-    session.resize(larger);
-    ASSERT_TRUE(session.wait_for("two\r\n")) << session.output();
-    EXPECT_EQ(session.output(), "\r\none\r\n\x1b[93;44mtwo\r\n") << "a guess was redrawn";
-    ASSERT_TRUE(session.wait_for("three\r\n")) << session.output();
-    ASSERT_TRUE(session.wait_for_key_read());
-    EXPECT_TRUE(every_cell(screen_of(session, larger), 'F', '2'));
-    session.send("q");
-    EXPECT_EQ(session.wait_exit(), 0);
+    struct Case {
+        std::string first;  // the program's first line
+        bool drawn_again;
+    } cases[] = {{"one", true}, {"one\xff", false}};  // an ill-formed byte: unsure
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        suite::PtySession session(CONSOLE_PROBE,
+                                  {"say:", "say:" + c.first, "sleep:500", "color:1E", "say:two",
+                                   "sleep:500", "cls", "color:2F", "say:three", "key"},
+                                  in({10, 30}));
+        ASSERT_TRUE(session.wait_for(c.first + "\r\n")) << session.output();
+        session.resize(larger);
+        ASSERT_TRUE(session.wait_for("two\r\n")) << session.output();
+        suite::Screen screen = screen_of(session, larger);
+        EXPECT_EQ(texts(screen)[2], "two");
+        if (c.drawn_again) {
+            EXPECT_EQ(texts(screen)[1], "one");
+            EXPECT_TRUE(every_cell(screen, 'E', '1', 1));
+        } else {
+            EXPECT_EQ(session.output(), "\r\n" + c.first + "\r\n\x1b[93;44mtwo\r\n")
+                << "a guess was redrawn";
+        }
+        ASSERT_TRUE(session.wait_for("three\r\n")) << session.output();
+        EXPECT_TRUE(every_cell(screen_of(session, larger), 'F', '2'));
+        session.send("q");
+        EXPECT_EQ(session.wait_exit(), 0);
+    }
 }
 
 // ---- A width the terminal will not give -----------------------------------
@@ -314,14 +347,18 @@ TEST(LineEditor, AfterCtrlZAndFgThePromptAndTheTypedTextAreDrawnAgain)
     session.send("Ив");
     ASSERT_TRUE(session.wait_for("Name: Ив")) << session.output();
     session.send(ctrl_z);
-    ASSERT_TRUE(session.wait_for_stop()) << session.output();
-    ASSERT_TRUE(session.wait_for("^Z\r\n"));
-    session.resume();
-    ASSERT_TRUE(session.wait_for("^Z\r\n\x1b[93;44m\rName: Ив")) << session.output();
+    ASSERT_TRUE(session.wait_for("^Z"));
+    stopped_by_the_shell(session, "probe");
+    // Below the shell's lines, in its colours.
+    ASSERT_TRUE(wait_for_times(session, "Name: Ив", 2)) << session.output();
     session.send("ан" + std::string(backspace) + "н\r");
     ASSERT_TRUE(session.wait_for("done\r\n")) << session.output();
     EXPECT_NE(session.output().find("line \"Иван\""), std::string::npos) << session.output();
     EXPECT_EQ(session.wait_exit(), 0);
+    auto rows = texts(screen_of(session, {40, 120}));
+    auto shell = std::find(rows.begin(), rows.end(), "probe");
+    ASSERT_NE(shell, rows.end());
+    EXPECT_EQ(*(shell + 1), "Name: Иван");
 }
 
 // ---- Whole frames -----------------------------------------------------------
@@ -375,6 +412,275 @@ TEST(Frames, WhatWasWrittenIsShownBeforeEveryWait)
     ASSERT_TRUE(session.wait_for("till 9: ")) << session.output();
     session.send("999999999\r");
     EXPECT_TRUE(session.wait_for("Please wait for results! ", 5s)) << session.output();
+}
+
+// ---- Disturbed, and made whole again ------------------------------------------
+
+const std::string tab3(24, ' ');  // three tabs on a coloured background
+
+// Ctrl-Z and fg while shapecalc types its menu: the window is drawn again
+// from the console's model, the menu goes on in place, and its box is whole.
+TEST(Disturbed, ShapecalcsBoxIsWholeAfterCtrlZAndFgMidMenu)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{25, 80};
+    suite::PtySession session(suite::terminal_program("shapecalc"), {}, in(window));
+    ASSERT_TRUE(session.wait_for("| 2. Правоъгълник.", 30s)) << session.output();
+    session.send(ctrl_z);
+    stopped_by_the_shell(session, "shapecalc");
+    ASSERT_TRUE(session.wait_for(tab3 + " Системата очаква вашия избор: ", 30s))
+        << session.output();
+    session.drain(100ms);
+    suite::Screen screen = screen_of(session, window);
+    const std::vector<std::string> box = {
+        tab3 + "--------------------------------",  tab3 + "| 1. Триъгълник.                |",
+        tab3 + "| 2. Правоъгълник.              |", tab3 + "| 3. Успоредник.                |",
+        tab3 + "| 4. Равнобедрен трапец.        |", tab3 + "| 5  Информация за автора.      |",
+        tab3 + "| 6. Изход.                     |", tab3 + "--------------------------------",
+        tab3 + " Системата очаква вашия избор:"};
+    auto rows = texts(screen);
+    auto top = std::find(rows.begin(), rows.end(), box[0]);
+    ASSERT_NE(top, rows.end()) << suite::describe(screen);
+    ASSERT_LE(static_cast<std::size_t>(rows.end() - top), rows.size());
+    EXPECT_EQ(std::vector<std::string>(top, top + static_cast<long>(box.size())), box)
+        << suite::describe(screen);
+    EXPECT_TRUE(every_cell(screen, 'F', '2'));
+    for (const auto& row : rows) EXPECT_EQ(row.find("Stopped"), std::string::npos) << row;
+    session.send(ctrl_d);
+    EXPECT_EQ(session.wait_exit(30s), 0);
+}
+
+// A resize while tallyscan counts: its rows are drawn again where they were,
+// and its whole-window colours still take every row, tabs and all.
+TEST(Disturbed, TallyscansRowsAreInColourAfterAResizeMidCount)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window larger{30, 100};
+    suite::PtySession session(suite::terminal_program("tallyscan"), {}, in({24, 80}));
+    ASSERT_TRUE(session.wait_for("till 9: ")) << session.output();
+    session.send("300000000\r");
+    ASSERT_TRUE(session.wait_for("Please wait for results! ", 10s)) << session.output();
+    std::size_t at = session.raw_output().size();
+    session.resize(larger);
+    auto screen_now = [&] {
+        return suite::emulate(session.raw_output(), 24, 80, at, larger.rows, larger.columns);
+    };
+    ASSERT_TRUE(session.wait_for(" Clock frequency", 120s)) << session.output();
+    ASSERT_TRUE(session.wait_for(" hertz \r\n")) << session.output();
+    suite::Screen green = screen_now();
+    EXPECT_TRUE(every_cell(green, 'A', '0', 1));
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 30s)) << session.output();
+    suite::Screen white = screen_now();
+    EXPECT_TRUE(every_cell(white, 'F', '0', 1));
+    auto rows = texts(white);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), " Clock frequency        is: 1000 hertz"),
+              rows.end())
+        << suite::describe(white);
+    session.send("\r");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// A resize at loandesk's menu: the window, larger now, is drawn again
+// whole, the new rows and columns in its black too.
+TEST(Disturbed, LoandesksWindowIsWholeAfterAResizeAtItsMenu)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window larger{30, 100};
+    suite::PtySession session(suite::terminal_program("loandesk"), {}, in({25, 80}, true));
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 30s)) << session.output();
+    session.send(" ");
+    ASSERT_TRUE(session.wait_for("   Въведете вашия избор: ", 30s)) << session.output();
+    session.drain(100ms);
+    std::size_t at = session.raw_output().size();
+    session.resize(larger);
+    session.drain(500ms);
+    suite::Screen screen =
+        suite::emulate(session.raw_output(), 25, 80, at, larger.rows, larger.columns);
+    EXPECT_TRUE(every_cell(screen, 'E', '0'));
+    EXPECT_EQ(texts(screen)[2], "        Главно меню") << suite::describe(screen);
+    session.send(ctrl_d);
+    session.wait_exit(30s);
+}
+
+// After loandesk's end the shell goes on in its own colours: every cell of
+// the window, the program's rows kept, in the terminal's default colours.
+TEST(Disturbed, AfterLoandesksExitEveryCellIsInTheTerminalsColours)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{25, 80};
+    suite::PtySession session(suite::terminal_program("loandesk"), {}, in(window, true));
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 30s)) << session.output();
+    session.send(" ");
+    ASSERT_TRUE(session.wait_for("   Въведете вашия избор: ", 30s)) << session.output();
+    session.send(ctrl_d);
+    session.wait_exit(30s);
+    suite::Screen screen = screen_of(session, window);
+    EXPECT_TRUE(every_cell(screen, '-', '-'));
+    EXPECT_EQ(texts(screen)[2], "        Главно меню") << suite::describe(screen);
+}
+
+// On a light terminal (black text on white), fxconvert's menus, which set the
+// console's own colours, look like the terminal's own text: no cell is
+// black-backed, not even at a tab.
+TEST(Disturbed, FxconvertsMenuHasNoBlackBackedCellOnALightTerminal)
+{
+    REQUIRE_TERMINAL();
+    suite::TempDir dir;
+    suite::write_file(dir / "currency1.txt", "0.511292 7.03553 20.6255 1 3.35385\n");
+    suite::write_file(dir / "currency2.txt", "1.95583 0.142136 0.0484838 1 0.298164\n");
+    const suite::Window window{25, 80};
+    suite::SessionOptions options = in(window);
+    options.directory = dir.path();
+    suite::PtySession session(suite::terminal_program("fxconvert"), {}, options);
+    ASSERT_TRUE(session.wait_for("Your choice is: ", 30s)) << session.output();
+    session.drain(100ms);
+    suite::Screen screen = screen_of(session, window);
+    EXPECT_EQ(texts(screen)[5], "        4.Exit") << suite::describe(screen);
+    for (std::size_t r = 0; r < screen.rows.size(); ++r)
+        EXPECT_EQ(screen.rows[r].backgrounds.find('0'), std::string::npos)
+            << "row " << r << "\n"
+            << suite::describe(screen);
+    // The next screen's light aqua on black: its tab is black too, no gap.
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for("Enter value: ")) << session.output();
+    session.drain(100ms);
+    screen = screen_of(session, window);
+    auto rows = texts(screen);
+    auto prompt = std::find(rows.begin(), rows.end(), std::string(8, ' ') + "Enter value:");
+    ASSERT_NE(prompt, rows.end()) << suite::describe(screen);
+    const auto& row = screen.rows[static_cast<std::size_t>(prompt - rows.begin())];
+    EXPECT_EQ(row.backgrounds.substr(0, 20), std::string(20, '0')) << row.backgrounds;
+    session.send(ctrl_d);
+    session.wait_exit(30s);
+}
+
+// Ctrl-C at a pause shows ^C and leaves the line to the shell, which ends
+// it: its prompt follows on the next row, as after `sleep 5`.
+TEST(Disturbed, NoBlankRowAfterCtrlC)
+{
+    REQUIRE_TERMINAL();
+    const suite::Window window{10, 40};
+    suite::PtySession session(CONSOLE_PROBE, {"say:", "color:1E", "say:ready", "pause"},
+                              in(window));
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ")) << session.output();
+    session.drain(100ms);  // the key comes during the wait, not in the write before it
+    session.send(ctrl_c);
+    EXPECT_EQ(session.wait_exit(), 128 + SIGINT);
+    // bash ends the line after a program SIGINT ended, then prompts.
+    suite::Screen screen =
+        suite::emulate(session.raw_output() + "\r\n$ ", window.rows, window.columns);
+    auto rows = texts(screen);
+    auto prompt = std::find(rows.begin(), rows.end(), "$");
+    ASSERT_NE(prompt, rows.end()) << suite::describe(screen);
+    ASSERT_NE(prompt, rows.begin());
+    EXPECT_EQ(*(prompt - 1), "Press any key to continue . . . ^C") << suite::describe(screen);
+    EXPECT_TRUE(every_cell(screen, '-', '-'));
+}
+
+// With a reader that takes nothing for two seconds, the program is cut in
+// the middle of a frame by each signal: the terminal is never left inside
+// synchronized output, nor in the program's colours.
+TEST(Disturbed, NoSynchronizedOutputIsLeftOpenWhenAStalledWriteIsCut)
+{
+    REQUIRE_TERMINAL();
+    std::string lines;  // 20 000 bytes an argument, 200 000 in all
+    for (int i = 0; i < 250; ++i) lines += std::string(79, 'x') + '\n';
+    struct Case {
+        std::string name;
+        std::string_view key;  // or a signal sent
+        int sig;
+    } cases[] = {{"Ctrl-C", ctrl_c, SIGINT}, {"SIGTERM", "", SIGTERM}, {"Ctrl-Z", ctrl_z, SIGTSTP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> ops = {"color:1E"};
+        for (int i = 0; i < 10; ++i) ops.push_back("say:" + lines);
+        ops.push_back("key");
+        suite::PtySession session(CONSOLE_PROBE, ops, in({25, 80}));
+        std::this_thread::sleep_for(2s);  // the program writes, and waits for the reader
+        if (c.key.empty())
+            session.signal(c.sig);
+        else
+            session.send(c.key);
+        if (c.sig == SIGTSTP) {
+            ASSERT_TRUE(session.wait_for_stop(20s));
+            session.drain(500ms);
+        } else {
+            EXPECT_EQ(session.wait_exit(20s), 128 + c.sig);
+        }
+        const std::string& raw = session.raw_output();
+        auto opened = raw.rfind("\x1b[?2026h");
+        ASSERT_NE(opened, std::string::npos);
+        EXPECT_NE(raw.find("\x1b[?2026l", opened), std::string::npos) << "left open";
+        EXPECT_NE(raw.find("\x1b[0m", raw.find("\x1b[?2026l", opened)), std::string::npos)
+            << "left in the program's colours";
+        if (c.sig == SIGTSTP) {
+            session.resume();
+            session.send("q");
+            EXPECT_EQ(session.wait_exit(20s), 0);
+        }
+    }
+}
+
+// A name in clients.txt holding Backspaces cannot move the cursor back over
+// what was written: each shows as U+FFFD, and no other account appears.
+TEST(Disturbed, ABackspaceInDataIsShownAsAReplacement)
+{
+    REQUIRE_TERMINAL();
+    suite::TempDir dir;
+    suite::write_file(dir / "clients.txt", "1\n6666 \b\b\b\b\b1234 Petrov 5\n");
+    const suite::Window window{40, 100};
+    suite::SessionOptions options = in(window);
+    options.directory = dir.path();
+    suite::PtySession session(suite::terminal_program("clientdesk"), {}, options);
+    ASSERT_TRUE(session.wait_for(" Your choice: ")) << session.output();
+    session.send("4\r");
+    ASSERT_TRUE(wait_for_times(session, " Your choice: ", 2)) << session.output();
+    auto rows = texts(screen_of(session, window));
+    const std::string r = "\uFFFD";
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "6666 " + r + r + r + r + r + "1234 Petrov 5"),
+              rows.end());
+    for (const auto& row : rows) EXPECT_NE(row.rfind("1234", 0), 0u) << row;
+    EXPECT_EQ(session.raw_output().find('\b'), std::string::npos);
+    EXPECT_EQ(session.raw_output().find('\a'), std::string::npos);
+    session.send("6\r");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    session.send("\r");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+// The largest window a terminal can report costs what is written on it.
+TEST(Disturbed, TallyscanRunsAt65535By65535UnderAGibibyteLimit)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    if (address_sanitizer) GTEST_SKIP() << "AddressSanitizer reserves more than any such limit";
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    rlimit limit = before;
+    limit.rlim_cur = rlim_t{1} << 30;
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+    std::optional<suite::PtySession> session;
+    session.emplace(suite::terminal_program("tallyscan"), std::vector<std::string>{},
+                    in({65535, 65535}));
+    ::setrlimit(RLIMIT_AS, &before);
+    ASSERT_TRUE(session->wait_for("till 9: ")) << session->output();
+    session->send("12\r");
+    ASSERT_TRUE(session->wait_for("Press any key to continue . . . ", 30s)) << session->output();
+    EXPECT_NE(session->output().find(" The quantity of digit 1 in the numbers from 0 to 12 is 5"),
+              std::string::npos);
+    session->send("\r");
+    EXPECT_EQ(session->wait_exit(), 0);
 }
 
 }  // namespace

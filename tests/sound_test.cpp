@@ -4,6 +4,7 @@
 // signed 16-bit sample per 1/48 ms, and silence is exact zero.
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,6 +349,40 @@ TEST_F(WaveSounds, AWaveBeyondItsBoundsIsPassedOver)
     auto steady = spans(c.samples, [](int v) { return near(v, 8192, 300); });
     ASSERT_EQ(steady.size(), 1u);
     EXPECT_NEAR(steady[0].ms(), 500, 1.0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+// A data chunk that claims 4 GB in a file of half a second: what the file
+// holds plays, in a program that may not reserve even 1 GiB.
+TEST_F(WaveSounds, AWaveClaimingMoreThanItsFileHoldsPlaysWhatItHolds)
+{
+    if (address_sanitizer) GTEST_SKIP() << "AddressSanitizer reserves more than any such limit";
+    std::string file = wave_file(192000, 2, 16, 96000, [](int, int) { return 0.25; });
+    for (std::size_t at : {std::size_t{4}, std::size_t{40}})
+        for (int i = 0; i < 4; ++i) file[at + static_cast<std::size_t>(i)] = '\xF0';
+    suite::write_file(dir / "claims.wav", file);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    rlimit limit = before;
+    limit.rlim_cur = rlim_t{1} << 30;
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+    auto c = capture(dir, {"sound:claims.wav", "sleep:800"});
+    ::setrlimit(RLIMIT_AS, &before);
+    expect_clean_run(c);
+    auto heard = sounding(c.samples);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(heard[0].ms(), 500, 1.0);
 }
 
 // ---- without a device ----

@@ -169,4 +169,20 @@ TEST(TallyscanOnATerminal, TheEchoOfTheLargestNumberIsShownWhileItsCountRuns)
     EXPECT_EQ(suite::read_file(screen), shown);
 }
 
+// tallyscan's own three bells ring at a terminal, where a bell from data is
+// shown, not rung.
+TEST(TallyscanOnATerminal, ItsOwnThreeBellsReachTheTerminal)
+{
+    if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
+    suite::PtySession session(suite::terminal_program("tallyscan"));
+    ASSERT_TRUE(session.wait_for(prompt)) << session.output();
+    session.send("12\r");
+    ASSERT_TRUE(session.wait_for(" Elapsed time is: ", 20s)) << session.output();
+    EXPECT_NE(session.output().find("\a\a\a Elapsed time is: "), std::string::npos)
+        << session.output();
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 20s)) << session.output();
+    session.send("\r");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
 }  // namespace

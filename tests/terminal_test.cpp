@@ -261,6 +261,26 @@ TEST_F(TypeAhead, AnEnterTypedAheadCompletesTheNextReadAtOnce)
     EXPECT_EQ(session.output(), "wait\r\nask\r\n5\r\nint 5\r\nnext\r\n7\r\nint 7\r\ndone\r\n");
 }
 
+// What the program has taken survives Ctrl-Z and fg: the rest of a line it
+// read ("7"); what the terminal still held ("9") is dropped at the stop, as
+// a terminal drops it for a signal's key.
+TEST_F(TypeAhead, WhatTheProgramTookSurvivesCtrlZAndFg)
+{
+    suite::PtySession session(CONSOLE_PROBE, {"say:ask", "int", "sleep:1500", "int"});
+    ASSERT_TRUE(session.wait_for("ask\r\n"));
+    session.send("5 7\r");
+    ASSERT_TRUE(session.wait_for("int 5\r\n")) << session.output();
+    session.send("9\r");  // during the sleep, still the terminal's
+    session.drain(100ms);
+    session.send(ctrl_z);
+    ASSERT_TRUE(session.wait_for_stop()) << session.output();
+    session.resume();
+    ASSERT_TRUE(session.wait_for("int 7\r\n")) << session.output();
+    EXPECT_TRUE(session.wait_for("done\r\n")) << session.output();
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_EQ(session.output().find("int 9"), std::string::npos);
+}
+
 TEST_F(TypeAhead, PulsemonShowsTextTypedDuringAnAnimationAtTheNextChoice)
 {
     suite::SessionOptions fast;
@@ -306,10 +326,9 @@ TEST_F(TerminalScreen, ControlCharactersInTextAreShownAsReplacements)
     suite::PtySession session(CONSOLE_PROBE, {"say:" + hostile});
     EXPECT_EQ(session.wait_exit(), 0);
     const std::string r = replacement;
-    EXPECT_EQ(session.output(), "a" + r + "(0b" + r +
-                                    "]0;owned\x07"
-                                    "c" +
-                                    r + "[?1049h" + r + r + r + "é\tz\r\ndone\r\n");
+    // The bell from data rings no more than the rest commands.
+    EXPECT_EQ(session.output(), "a" + r + "(0b" + r + "]0;owned" + r + "c" + r + "[?1049h" + r + r +
+                                    r + "é\tz\r\ndone\r\n");
 }
 
 TEST(TerminalScreenOnAPipe, ControlCharactersPassUnchanged)
@@ -334,8 +353,8 @@ TEST_F(TerminalScreen, ClientdeskListsEscapeLadenNamesHarmlessly)
     session.send("4\r");
     const std::string rule = "-----------------------------------------------";
     const std::string list = "\r\n List of clients:\r\n" + rule + "\r\n1001 " + replacement +
-                             "(0Ana Ilieva 500\r\n1002 " + replacement + "]0;owned\x07 " +
-                             replacement + "[?1049hPetrov 300\r\n" + rule;
+                             "(0Ana Ilieva 500\r\n1002 " + replacement + "]0;owned" + replacement +
+                             " " + replacement + "[?1049hPetrov 300\r\n" + rule;
     EXPECT_TRUE(session.wait_for(list)) << session.output();
     session.send("6\r");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
@@ -354,11 +373,14 @@ TEST_F(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
         int sig;
         std::string shown;  // after "ready"
     } cases[] = {
-        {"line", "ab", std::string(ctrl_c), SIGINT, "ab\x1b[0m^C\r\n"},
-        {"sleep:20000", "", std::string(ctrl_c), SIGINT, "\x1b[0m^C\r\n"},
-        {"key", "", std::string(ctrl_c), SIGINT, "\x1b[0m^C\r\n"},
-        {"sleep:20000", "", std::string(ctrl_backslash), SIGQUIT, "\x1b[0m^\\\r\n"},
-        {"line", "ab", std::string(ctrl_backslash), SIGQUIT, "ab\x1b[0m^\\\r\n"},
+        // The painted window is written again in the terminal's own colours
+        // (here the row being typed, and the window below it), then the key
+        // is shown, and the shell ends the line.
+        {"line", "ab", std::string(ctrl_c), SIGINT, "ab\x1b[0m\rab\x1b[J^C"},
+        {"sleep:20000", "", std::string(ctrl_c), SIGINT, "\x1b[0m\x1b[J^C"},
+        {"key", "", std::string(ctrl_c), SIGINT, "\x1b[0m\x1b[J^C"},
+        {"sleep:20000", "", std::string(ctrl_backslash), SIGQUIT, "\x1b[0m\x1b[J^\\"},
+        {"line", "ab", std::string(ctrl_backslash), SIGQUIT, "ab\x1b[0m\rab\x1b[J^\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.waiting_op + " " + std::to_string(c.sig));
@@ -366,6 +388,7 @@ TEST_F(TerminalSignals, SignalKeysRestoreTheTerminalAndEndTheLine)
         ASSERT_TRUE(session.wait_for("ready\r\n"));
         session.send(c.typed);
         ASSERT_TRUE(session.wait_for("ready\r\n" + c.typed));
+        session.drain(100ms);  // the key comes during the wait, not in the write before it
         session.send(c.key);
         EXPECT_EQ(session.wait_exit(), 128 + c.sig);
         EXPECT_EQ(session.output(), "\x1b[93;44m\x1b[Jready\r\n" + c.shown);
@@ -391,7 +414,8 @@ TEST_F(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
 {
     const std::vector<std::string> shown = {"color:1E", "title:T", "say:ready"};
     const std::string before = "\x1b[93;44m\x1b[J\x1b[22;0t\x1b]0;T\x07ready\r\n";
-    const std::string restored = "\x1b[0m\x1b[23;0t";
+    // The window below "ready" is the terminal's own colours again.
+    const std::string restored = "\x1b[0m\x1b[J\x1b[23;0t";
     for (int sig :
          {SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGTERM, SIGHUP, SIGSEGV, SIGBUS,
           SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGVTALRM, SIGPROF, SIGRTMIN, SIGRTMAX}) {
@@ -401,6 +425,7 @@ TEST_F(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst)
         ops.push_back("key");
         suite::PtySession session(CONSOLE_PROBE, ops);
         ASSERT_TRUE(session.wait_for(before)) << session.output();
+        session.drain(100ms);  // the signal comes during the wait, not in the write before it
         session.signal(sig);
         EXPECT_EQ(session.wait_exit(), 128 + sig);
         EXPECT_TRUE(line_mode_with_echo(session.modes()));
@@ -429,15 +454,20 @@ TEST_F(TerminalSignals, CtrlZRestoresTheTerminalAndFgBringsTheKeyWaitBack)
     ASSERT_TRUE(session.wait_for_stop()) << session.output();
     EXPECT_TRUE(line_mode_with_echo(session.modes())) << "modes not restored before the stop";
     const std::string before = "\x1b[93;44m\x1b[J\x1b[22;0t\x1b]0;T\x07ready\r\n";
-    EXPECT_TRUE(session.wait_for(before + "\x1b[0m\x1b[23;0t^Z\r\n")) << session.output();
+    EXPECT_TRUE(session.wait_for(before + "\x1b[0m\x1b[23;0t^Z")) << session.output();
 
     session.resume();
     ASSERT_TRUE(session.wait_for_key_read()) << "the key wait did not come back";
     session.send("q");
     EXPECT_EQ(session.wait_exit(), 0);
-    EXPECT_EQ(session.output(), before + "\x1b[0m\x1b[23;0t^Z\r\n" +
-                                    "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07" +
-                                    "\rkey 113\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
+    // After fg the rows the console knows (here the empty one after "ready")
+    // are drawn again below the shell's lines, in their colours; at the end
+    // they are written again in the terminal's own.
+    EXPECT_EQ(session.output(),
+              before + "\x1b[0m\x1b[23;0t^Z" + "\x1b[93;44m\x1b[22;0t\x1b]0;T\x07" +
+                  "\r\x1b[39;44m\x1b[J\x1b[K\r\x1b[93;44m" + "key 113\r\nafter\r\ndone\r\n" +
+                  "\x1b[0m\x1b[3A\rkey 113\x1b[K\x1b[1B\rafter\x1b[K\x1b[1B\rdone"
+                  "\x1b[K\x1b[1B\r\x1b[J\x1b[23;0t");
 }
 
 // A long title comes back whole, and so does a stop that another thread takes.
@@ -466,13 +496,14 @@ TEST_F(TerminalSignals, AfterAStopTheProgramsTitleAndColoursComeBackWhole)
         session.send("q");
         EXPECT_EQ(session.wait_exit(), 0);
         const std::string restored = "\x1b[0m\x1b[23;0t";
-        // A stop at the key wait draws its prompt's row again (here empty);
-        // the stop sent from another thread may land there too.
-        std::string output = session.output();
-        auto redrawn = output.find(shown + "\rkey 113");
-        if (c.stops_itself && redrawn != std::string::npos) output.erase(redrawn + shown.size(), 1);
-        EXPECT_EQ(output, first + "ready\r\n" + restored + "^Z\r\n" + shown +
-                              (c.stops_itself ? "" : "\r") + "key 113\r\ndone\r\n" + restored);
+        // Whole after the stop; then the window is drawn again, and at the
+        // end written again in the terminal's own colours.
+        const std::string& output = session.output();
+        const std::string stopped = first + "ready\r\n" + restored + "^Z" + shown;
+        EXPECT_EQ(output.substr(0, stopped.size()), stopped);
+        EXPECT_NE(output.find("key 113\r\ndone\r\n\x1b[0m", stopped.size()), std::string::npos)
+            << output;
+        EXPECT_TRUE(ends_with(output, "\x1b[J\x1b[23;0t")) << output;
     }
 }
 
@@ -487,7 +518,14 @@ TEST_F(TerminalSignals, CtrlBackslashDuringAPulsemonAnimationRestoresTheTerminal
     session.send(ctrl_backslash);
     EXPECT_EQ(session.wait_exit(), 128 + SIGQUIT);
     EXPECT_TRUE(line_mode_with_echo(session.modes()));
-    EXPECT_TRUE(ends_with(session.output(), "\x1b[0m^\\\r\n")) << session.output();
+    // The key is shown after the colours are set back (and the window
+    // written again in them, where no frame was being written); the shell
+    // ends the line. No synchronized output is left open.
+    const std::string& output = session.output();
+    EXPECT_TRUE(ends_with(output, "^\\")) << output;
+    EXPECT_NE(output.rfind("\x1b[0m"), std::string::npos);
+    const std::string& raw = session.raw_output();
+    EXPECT_NE(raw.find("\x1b[?2026l", raw.rfind("\x1b[?2026h")), std::string::npos);
 }
 
 // ---- Every program ------------------------------------------------------
@@ -511,12 +549,15 @@ TEST_F(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestore
         std::string last;      // the last text shown, when it is not `first`
         std::string restored;  // what the end of the run writes back
     } cases[] = {
-        {"shapecalc", "\r\n\t\t\t Системата очаква вашия избор: ", end_of_input, "", colours_reset},
+        // A tab on shapecalc's green goes as the blanks it paints.
+        {"shapecalc", std::string(24, ' ') + " Системата очаква вашия избор: ", end_of_input, "",
+         colours_reset},
         {"handgame", "\r\n\r\n\r\n Vuvedete svoq izbor: ", end_of_input, "", ""},
         {"pulsemon", "\r\n\r\n Choice: ", end_of_input, "", colours_reset},
-        {"wheelbet", "=\r\n\r\n\t\t\tМоля, въведете Вашият избор: ", end_of_input, "",
-         colours_reset + title_restored + wrapping_restored},
-        {"fxconvert", "\r\n\t4.Exit\r\n\t\tYour choice is: ", end_of_input, "", colours_reset},
+        {"wheelbet", "=\r\n\r\n" + std::string(24, ' ') + "Моля, въведете Вашият избор: ",
+         end_of_input, "", colours_reset + title_restored + wrapping_restored},
+        // fxconvert sets the console's own colours: nothing to write again.
+        {"fxconvert", "\r\n\t4.Exit\r\n\t\tYour choice is: ", end_of_input, "", "plain reset"},
         {"loandesk", "Продължаване към главното меню\r\n\r\n" + pause, key + end_of_input,
          "\r\n\r\n   Въведете вашия избор: ", colours_reset + title_restored},
         {"buddylist", "\r\n\t Въведете брой за приятели <= 30: ", end_of_input, "", ""},
@@ -577,7 +618,21 @@ TEST_F(EveryProgramOnATerminal, ShowsItsFirstScreenAndEndsWithTheTerminalRestore
         SCOPED_TRACE(c.program);
         EXPECT_EQ(session.wait_exit(60s), 0);
         const std::string& last = c.last.empty() ? c.first : c.last;
-        EXPECT_TRUE(ends_with(session.output(), last + "\r\n" + c.restored)) << session.output();
+        // A program that painted the window writes it again in the terminal's
+        // own colours: the reset, its rows, the window below them erased.
+        const std::string& output = session.output();
+        auto end = output.rfind(last + "\r\n");
+        ASSERT_NE(end, std::string::npos) << output;
+        std::string after = output.substr(end + last.size() + 2);
+        if (c.restored.rfind(colours_reset, 0) == 0) {
+            EXPECT_EQ(after.rfind(colours_reset, 0), 0u) << after;
+            EXPECT_TRUE(ends_with(after, "\x1b[J" + c.restored.substr(colours_reset.size())))
+                << after;
+        } else if (c.restored == "plain reset") {
+            EXPECT_EQ(after, colours_reset);
+        } else {
+            EXPECT_EQ(after, c.restored);
+        }
         EXPECT_TRUE(line_mode_with_echo(session.modes()));
     }
     EXPECT_EQ(suite::entries(dir.path()),
@@ -607,7 +662,10 @@ TEST_F(ProgramKeys, PulsemonTurnsOneInfoPageForEachArrowKey)
         << session.output();
     session.send("8\r");
     EXPECT_EQ(session.wait_exit(), 0) << "a key's leftover bytes spoiled the choice";
-    EXPECT_TRUE(ends_with(session.output(), " Choice: 8\r\n\x1b[0m")) << session.output();
+    const std::string& output = session.output();
+    EXPECT_NE(output.find(" Choice: 8\r\n\x1b[0m", output.size() - 2000), std::string::npos)
+        << output;
+    EXPECT_TRUE(ends_with(output, "\x1b[J")) << "the window not in the terminal's own colours";
 }
 
 }  // namespace

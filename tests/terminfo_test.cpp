@@ -278,7 +278,9 @@ TEST(TerminalWithoutSequences, AnAnsiDescriptionStillGetsThemAll)
     EXPECT_EQ(
         run.output,
         "\x1b[93;44m\x1b[J\x1b[2J\x1b[H\x1b[91;40m\x1b[22;0t\x1b]0;Heart\x07\x1b[8;;63ttext\r\n"
-        "key 107\r\nafter\r\ndone\r\n\x1b[0m\x1b[23;0t");
+        "key 107\r\nafter\r\ndone\r\n"
+        "\x1b[0m\x1b[4A\rtext\x1b[K\x1b[1B\rkey 107\x1b[K\x1b[1B\rafter\x1b[K\x1b[1B\rdone\x1b[K"
+        "\x1b[1B\r\x1b[J\x1b[23;0t");
     EXPECT_EQ(run.status, 0);
 }
 

@@ -2,9 +2,12 @@
 // waits until the console's window shows a text, then types keys into it;
 // once the window shows the last text, it writes the attribute of every
 // cell of the window to a file, as counts of each attribute ("0e 2000"),
-// and ends the program. For the tests of whole-window colours on Windows,
-// which read the console's screen buffer back.
-//   window_colours_probe OUT PROGRAM TEXT KEYS TEXT KEYS ... TEXT
+// and ends the program. With keys after the last text, those end the
+// program instead, and the file then also holds the counts as the window
+// was before the program and after its end, each after a line of its own.
+// For the tests of whole-window colours on Windows, which read the
+// console's screen buffer back.
+//   window_colours_probe OUT PROGRAM TEXT KEYS TEXT KEYS ... TEXT [KEYS]
 #include <windows.h>
 
 #include <chrono>
@@ -71,7 +74,8 @@ void type(HANDLE keyboard, const std::wstring& keys)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 4 || argc % 2 != 0) return 2;
+    if (argc < 4) return 2;
+    bool ends_itself = argc % 2 != 0;  // keys after the last text
     // The console it was started in (wine's, on a terminal), or one of its own.
     if (!GetConsoleWindow() && !AllocConsole()) return 3;
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -82,6 +86,13 @@ int wmain(int argc, wchar_t** argv)
         CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     &inherited, OPEN_EXISTING, 0, nullptr);
     if (keyboard == INVALID_HANDLE_VALUE || screen == INVALID_HANDLE_VALUE) return 4;
+
+    auto counts_of = [](const Window& window) {
+        std::map<WORD, int> counts;
+        for (WORD attribute : window.attributes) ++counts[attribute];
+        return counts;
+    };
+    std::map<WORD, int> before = counts_of(window_of(screen)), after;
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -96,23 +107,35 @@ int wmain(int argc, wchar_t** argv)
         return 5;
 
     int status = 0;
+    int last_text = ends_itself ? argc - 2 : argc - 1;
+    std::map<WORD, int> counts;
     for (int step = 3; step < argc; step += 2) {
         if (!wait_for(screen, argv[step])) {
             status = 6;
             break;
         }
+        if (step == last_text) counts = counts_of(window_of(screen));
         if (step + 1 < argc) type(keyboard, argv[step + 1]);
     }
-    std::map<WORD, int> counts;
-    Window last = window_of(screen);
-    if (status == 0)
-        for (WORD attribute : last.attributes) ++counts[attribute];
+    if (ends_itself && status == 0) {
+        if (WaitForSingleObject(program.hProcess, 30000) != WAIT_OBJECT_0) status = 8;
+        after = counts_of(window_of(screen));
+    }
     TerminateProcess(program.hProcess, 0);
     WaitForSingleObject(program.hProcess, 10000);
 
     FILE* out = _wfopen(argv[1], L"wb");
     if (!out) return 7;
-    for (const auto& [attribute, cells] : counts) std::fprintf(out, "%02x %d\n", attribute, cells);
+    auto put = [&](const std::map<WORD, int>& all) {
+        for (const auto& [attribute, cells] : all) std::fprintf(out, "%02x %d\n", attribute, cells);
+    };
+    if (status == 0) put(counts);
+    if (ends_itself) {
+        std::fprintf(out, "before\n");
+        put(before);
+        std::fprintf(out, "after\n");
+        put(after);
+    }
     std::fclose(out);
     return status;
 }

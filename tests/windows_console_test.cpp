@@ -139,4 +139,32 @@ TEST(WindowColoursOnWindows, FillEveryCellOfTheConsoleWindow)
     }
 }
 
+// At the end every cell of the window has the colours it had at the start
+// again: the last screen stays, in the console's own colours.
+TEST(WindowColoursOnWindows, AtTheEndEveryCellHasItsColoursFromTheStart)
+{
+    if (!suite::windows_build()) GTEST_SKIP() << only_windows;
+    const suite::Window window{40, 80};
+    suite::TempDir dir;
+    std::vector<std::string> arguments{
+        windows_name(windows_build_folder() / "tests" / "window_colours_probe.exe"),
+        windows_name(dir / "cells.txt"),
+        windows_name(windows_build_folder() / "bin" / "tallyscan.exe"),
+        "till 9: ",
+        "12\r",
+        "Press any key to continue",
+        "\r"};
+    suite::SessionOptions options;
+    options.window = window;
+    suite::PtySession session(wine(), arguments, options);
+    EXPECT_EQ(session.wait_exit(90s), 0) << session.output();
+    std::string cells = suite::read_file(dir / "cells.txt");
+    std::string all = std::to_string(window.rows * window.columns);
+    EXPECT_EQ(cells.substr(0, cells.find("before")), "0f " + all + "\n");
+    auto before = cells.find("before\n"), after = cells.find("after\n");
+    ASSERT_NE(before, std::string::npos) << cells;
+    ASSERT_NE(after, std::string::npos) << cells;
+    EXPECT_EQ(cells.substr(after + 6), cells.substr(before + 7, after - before - 7)) << cells;
+}
+
 }  // namespace

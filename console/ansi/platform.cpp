@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -87,15 +88,52 @@ terminal_output& screen()
     return output;
 }
 
-// What the handlers noted, taken before the screen is written to.
+// Whether the terminal shows what the model knows: nothing is held, no
+// write is under way, and the model is not being changed. Only then may a
+// handler draw from the model. And whether a write is under way, which may
+// be cut inside synchronized output.
+std::atomic<bool> settled{false};
+std::atomic<bool> writing{false};
+
+// What the handlers noted, taken before the screen is written to. Every
+// change to the screen starts here.
 void take_changes()
 {
-    if (window_changed.exchange(false))
-        screen().resized(found.takes_sequences ? sink::window() : std::nullopt);
+    settled = false;
+    bool resized = window_changed.exchange(false);
     // The shell wrote while the program was stopped.
-    if (continued_screen.exchange(false)) screen().forget();
+    bool continued = continued_screen.exchange(false);
+    if (resized)
+        screen().resized(found.takes_sequences ? sink::window() : std::nullopt);
+    else if (continued)
+        screen().continued();
     if (screen().wrapping_off()) wrapping_off = true;
 }
+
+// Bytes drawn from the model by a signal handler: held in a buffer of its
+// own and written as it fills, without allocating.
+class handler_output final : public screen_model::output {
+public:
+    void put(std::string_view bytes) override
+    {
+        while (!bytes.empty()) {
+            if (size_ == sizeof bytes_) send();
+            std::size_t n = std::min(bytes.size(), sizeof bytes_ - size_);
+            bytes.copy(bytes_ + size_, n);
+            size_ += n;
+            bytes.remove_prefix(n);
+        }
+    }
+    void send()
+    {
+        write_all(std::string_view(bytes_, size_));
+        size_ = 0;
+    }
+
+private:
+    char bytes_[4096];
+    std::size_t size_ = 0;
+};
 
 void keep_colours(std::string_view sequence)
 {
@@ -125,21 +163,31 @@ int write_all(std::string_view bytes)
     return 0;
 }
 
-// Async-signal-safe, as everything here that a handler calls.
-void undo_changes()
+namespace {
+
+// Async-signal-safe, as everything here that a handler calls. A write cut
+// short may have left the terminal inside synchronized output: that is
+// closed first (its escape also ends a sequence the cut left open).
+void undo(bool repaint)
 {
-    char bytes[32];  // one write for the three
-    std::size_t size = 0;
-    auto add = [&](std::string_view s) {
-        if (size + s.size() > sizeof bytes) return;
-        s.copy(bytes + size, s.size());
-        size += s.size();
-    };
-    if (colours_changed) add(reset);
-    if (title_saved) add(restore_title);
-    if (wrapping_off) add(wrap_on);
-    write_all(std::string_view(bytes, size));
+    handler_output out;
+    if (writing && found.takes_sequences) out.put(end_synchronized);
+    const screen_model* model = screen().model();
+    // A resize or a stop not yet taken: the window is not the model's.
+    bool as_known = settled && !window_changed && !continued_screen;
+    if (colours_changed && repaint && as_known && model && model->painted()) {
+        if (!model->repaint(reset, out)) out.put(reset);
+    } else if (colours_changed) {
+        out.put(reset);
+    }
+    if (title_saved) out.put(restore_title);
+    if (wrapping_off) out.put(wrap_on);
+    out.send();
 }
+
+}  // namespace
+
+void undo_changes() { undo(false); }
 
 void redo_changes()
 {
@@ -151,9 +199,9 @@ void redo_changes()
     if (wrapping_off) write_all(wrap_off);
 }
 
-void end_changes()
+void end_changes(bool on_program_thread)
 {
-    undo_changes();
+    undo(on_program_thread);
     colours_changed = false;
     title_saved = false;
     wrapping_off = false;
@@ -185,8 +233,12 @@ int flush()
 {
     if (!found.output_terminal) return 0;
     take_changes();
-    int error = ansi::write_all(screen().take());
+    std::string bytes = screen().take();
+    ansi::writing = true;
+    int error = ansi::write_all(bytes);
+    ansi::writing = false;
     if (!screen().wrapping_off() && !error) ansi::wrapping_off = false;
+    ansi::settled = !error;
     return error;
 }
 

@@ -5,8 +5,9 @@
 namespace console::ansi {
 namespace {
 
-// Console colour digit to ANSI colour number: the console orders the basic
-// colours blue, green, red by bit; ANSI orders them red, green, blue.
+// Console colour digit to ANSI colour number, and back: the console orders
+// the basic colours blue, green, red by bit; ANSI orders them red, green,
+// blue.
 constexpr std::array<int, 8> ansi_hue = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int sgr_text(int digit) { return (digit & 8 ? 90 : 30) + ansi_hue[digit & 7]; }
@@ -14,11 +15,19 @@ int sgr_background(int digit) { return (digit & 8 ? 100 : 40) + ansi_hue[digit &
 
 }  // namespace
 
+std::string colours_of(int text, int background)
+{
+    return "\x1b[" + std::to_string(text < 0 ? 39 : sgr_text(text)) + ';' +
+           std::to_string(background < 0 ? 49 : sgr_background(background)) + 'm';
+}
+
 std::string colour_sequence(colours c)
 {
-    return "\x1b[" + std::to_string(sgr_text(c.text)) + ';' +
-           std::to_string(sgr_background(c.background)) + 'm';
+    if (c.text == 7 && c.background == 0) return colours_of(-1, -1);
+    return colours_of(c.text, c.background);
 }
+
+int console_digit(int ansi) { return ansi_hue[static_cast<std::size_t>(ansi & 7)]; }
 
 std::string title_sequence(std::string_view title)
 {

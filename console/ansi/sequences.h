@@ -9,8 +9,15 @@
 
 namespace console::ansi {
 
-// Select graphic rendition for text and background.
+// Select graphic rendition for text and background. The console's own
+// colours (light grey on black, attribute 7) are the terminal's own, so that
+// text set back to them looks like the terminal's on a light one too.
 std::string colour_sequence(colours c);
+// The same for two colour digits, -1 for the terminal's own colour.
+std::string colours_of(int text, int background);
+// The console colour digit (0-7) of an ANSI colour number, and the reverse:
+// the console orders blue, green, red by bit, ANSI red, green, blue.
+int console_digit(int ansi);
 
 inline constexpr std::string_view reset = "\x1b[0m";
 inline constexpr std::string_view clear = "\x1b[2J\x1b[H";

@@ -39,8 +39,11 @@ void start_terminal(const terminal_found& found);
 void undo_changes();
 // The changes made again, after a stop; safe in the stop handler.
 void redo_changes();
-// The end: undone, and nothing left to undo. Safe to run twice.
-void end_changes();
+// The end: undone, and nothing left to undo; a window the program painted
+// is written again in the terminal's own colours where the screen shows
+// what the model knows and the model may be read: on the program's own
+// thread. Safe to run twice, and in a signal handler.
+void end_changes(bool on_program_thread = true);
 
 // From signal handlers: the window changed its size; the program was stopped
 // and continued, and the shell wrote meanwhile.

@@ -38,18 +38,46 @@ void terminal_output::window_colours(std::string_view colour_sequence)
 void terminal_output::resized(std::optional<window_size> window)
 {
     window_ = window;
-    if (screen_ && window && window->rows > 0 && window->columns > 0)
-        screen_->resize(*window);
-    else if (screen_)
-        screen_->forget();
-    line_.reset();
+    if (window && (window->rows <= 0 || window->columns <= 0)) window.reset();
+    draw_again(window, true);
     update_wrapping();
 }
 
-void terminal_output::forget()
+void terminal_output::continued()
 {
-    if (screen_) screen_->forget();
+    draw_again(screen_ ? std::optional(screen_->window()) : std::nullopt, false);
+}
+
+// The window drawn again from the model, where it trusted what it knew;
+// the typed line, if any, stays where the drawing put it.
+void terminal_output::draw_again(std::optional<window_size> window, bool in_place)
+{
+    line_kept_ = false;
+    if (!screen_) return line_.reset();
+    auto start = line_start();
+    auto before = screen_->cursor();
+    std::optional<std::string> drawn;
+    if (window) drawn = screen_->redraw(*window, in_place);
+    if (window)
+        screen_->resize(*window);
+    else
+        screen_->forget();
     line_.reset();
+    if (!drawn) return;
+    add(*drawn);
+    screen_->trust();
+    auto after = screen_->cursor();
+    if (!start || !before || !after || start->column >= screen_->window().columns) return;
+    start->row -= before->row - after->row;
+    if (start->row < 0) return;
+    line_ = line_mark{*start, screen_->scrolls(), screen_->generation()};
+    line_kept_ = true;
+}
+
+void terminal_output::end()
+{
+    if (!screen_ || !screen_->painted()) return;
+    if (auto repaint = screen_->repaint(reset)) add(*repaint);
 }
 
 void terminal_output::want_columns(int columns)
@@ -120,6 +148,10 @@ void terminal_output::show_line(std::string_view shown, std::string_view plain, 
 
 void terminal_output::show_line_again(std::string_view shown)
 {
+    if (line_kept_ && line_start()) {  // the window was drawn again, the line with it
+        line_kept_ = false;
+        return;
+    }
     add("\r" + prompt_);
     begin_line();
     add(shown);

@@ -34,11 +34,20 @@ public:
     // window at its next clear.
     void window_colours(std::string_view colour_sequence);
 
-    // The window has another size (nothing where it cannot be told).
+    // The window has another size (nothing where it cannot be told): what
+    // the model trusted is drawn again on it.
     void resized(std::optional<window_size> window);
-    // Something else has written to the window: the shell, while the
-    // program was stopped.
-    void forget();
+    // Something else has written to the window (the shell, while the
+    // program was stopped): what the model trusted is drawn again.
+    void continued();
+
+    // The end: a window the program painted is written again in the
+    // terminal's own colours, so that its last screen stays readable and
+    // the shell goes on in its own colours.
+    void end();
+    // The model, for a signal handler that repaints it the same way; none
+    // where the terminal's size cannot be told.
+    const screen_model* model() const { return screen_ ? &*screen_ : nullptr; }
 
     // The program wants the window `columns` wide; while it stays narrower,
     // lines are cut at its edge instead of wrapping.
@@ -52,11 +61,12 @@ public:
     // the place of the line is not known.
     void show_line(std::string_view shown, std::string_view plain, int erased);
     // After the program was stopped and continued: the prompt's row and the
-    // typed line once more.
+    // typed line once more, unless the window was drawn again with them.
     void show_line_again(std::string_view shown);
 
 private:
     void update_wrapping();
+    void draw_again(std::optional<window_size> window, bool in_place);
     std::optional<screen_model::place> line_start() const;
 
     std::optional<screen_model> screen_;
@@ -70,7 +80,8 @@ private:
         std::uint64_t scrolls = 0, generation = 0;
     };
     std::optional<line_mark> line_;
-    std::string prompt_;  // the row before the typed line
+    std::string prompt_;      // the row before the typed line
+    bool line_kept_ = false;  // drawn again with the window since the stop
 };
 
 }  // namespace console::ansi

@@ -11,7 +11,7 @@ constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
 
 bool keeps_its_effect(unsigned char byte)
 {
-    return byte == '\t' || byte == '\n' || byte == '\r' || byte == '\b' || byte == '\a';
+    return byte == '\t' || byte == '\n' || byte == '\r' || (byte == '\a' && text_rings_bell);
 }
 
 // C0 controls, DEL, and 0x80 to 0x9F, which a terminal reading eight-bit

@@ -5,14 +5,21 @@
 // title, the alternate screen. At a terminal each such character is shown as
 // U+FFFD, the replacement character: visible, one column wide as the
 // character it stands for counts one in a field, and never a command. Tab,
-// line feed, carriage return, backspace and bell keep their plain effect. The
-// library's own sequences do not pass here: they go to the terminal directly.
+// line feed and carriage return keep their plain effect. No program's own
+// text holds a Backspace, so one from data cannot move the cursor back over
+// what was written; and the bell rings only in a program whose own text
+// rings it. The library's own sequences, and the line editor's Backspace,
+// do not pass here: they go to the terminal directly.
 #pragma once
 
 #include <streambuf>
 #include <string>
 
 namespace console {
+
+// Whether the program's own text rings the bell: one definition a program,
+// chosen when it is linked (live/bell.cpp, live/bell_rings.cpp).
+extern const bool text_rings_bell;
 
 class control_filter : public std::streambuf {
 public:

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <istream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace console::wave {
@@ -56,6 +57,38 @@ inline std::optional<double> seconds(std::istream& in, std::uintmax_t size)
         at += 8 + length + length % 2;
     }
     return std::nullopt;
+}
+
+// The whole file, read: its lengths are cut to what it really holds, since
+// a sound library reserves what a header claims (a data chunk of 4 GB in a
+// file of 16 KB). False where the bytes are no wave file within the bounds.
+inline bool fit_within_bounds(std::string& bytes)
+{
+    if (bytes.size() > most_bytes) return false;
+    std::istringstream in(bytes);
+    auto length = seconds(in, bytes.size());
+    if (!length || *length > most_seconds) return false;
+    auto put = [&](std::size_t at, std::uintmax_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    auto number = [&](std::size_t at) {
+        std::uintmax_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value =
+                value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    if (number(4) > bytes.size() - 8) put(4, bytes.size() - 8);
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        std::uintmax_t chunk = number(at + 4);
+        if (bytes.compare(at, 4, "data") == 0) {
+            if (chunk > bytes.size() - at - 8) put(at + 4, bytes.size() - at - 8);
+            return true;
+        }
+        at += 8 + static_cast<std::size_t>(chunk + chunk % 2);
+    }
+    return false;
 }
 
 // Reads the file's header only: its chunks are skipped, not read.

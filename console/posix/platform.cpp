@@ -22,9 +22,10 @@
 #include <cerrno>
 #include <csignal>
 #include <pthread.h>
-#include <thread>
+#include <time.h>
 
 #include "ansi/terminal.h"
+#include "common/standard_output.h"
 #include "posix/terminfo.h"
 
 namespace console::platform {
@@ -89,8 +90,8 @@ void undo_changes()
 }
 
 // The terminal did not echo a signal's key while the program held the
-// keyboard: show it as the terminal would, and end the line, so that what
-// the shell writes next starts on a line of its own.
+// keyboard: show it as the terminal would. The shell ends the line, as it
+// does after a program the key ended or stopped.
 void show_signal_key(int sig, bool held_keyboard)
 {
     if (!held_keyboard) return;
@@ -98,9 +99,9 @@ void show_signal_key(int sig, bool held_keyboard)
     // signal's key, rather than left for the shell.
     if (sig == SIGINT || sig == SIGQUIT || sig == SIGTSTP) tcflush(STDIN_FILENO, TCIFLUSH);
     if (!output_terminal) return;
-    if (sig == SIGINT) ansi::write_all("^C\n");
-    if (sig == SIGQUIT) ansi::write_all("^\\\n");
-    if (sig == SIGTSTP) ansi::write_all("^Z\n");
+    if (sig == SIGINT) ansi::write_all("^C");
+    if (sig == SIGQUIT) ansi::write_all("^\\");
+    if (sig == SIGTSTP) ansi::write_all("^Z");
 }
 
 void install(int sig, void (*handler)(int))
@@ -208,7 +209,6 @@ void handle_signals()
         stack.ss_flags = 0;
         sigaltstack(&stack, nullptr);
     }
-    main_thread = pthread_self();
     for (int sig : ending_signals) install_where_default(sig, restore_and_reraise);
 #ifdef SIGRTMIN
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
@@ -222,6 +222,7 @@ void handle_signals()
 
 void start()
 {
+    main_thread = pthread_self();
     output_terminal = isatty(STDOUT_FILENO) == 1;
     input_terminal = isatty(STDIN_FILENO) == 1;
     ansi::terminal_found found;
@@ -240,7 +241,7 @@ void restore()
 {
     if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &original_modes.kept());
     raw = false;
-    ansi::end_changes();
+    ansi::end_changes(pthread_equal(pthread_self(), main_thread) != 0);
 }
 
 void raw_mode()
@@ -264,9 +265,20 @@ void line_mode()
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes.kept());
 }
 
+// A resize or a stop and `fg` during the wait draws the window again at
+// once, not only when the program next writes.
 void sleep_until(std::chrono::steady_clock::time_point deadline)
 {
-    std::this_thread::sleep_until(deadline);
+    using namespace std::chrono;
+    for (auto left = deadline - steady_clock::now(); left.count() > 0;
+         left = deadline - steady_clock::now()) {
+        auto whole = duration_cast<seconds>(left);
+        timespec wait{static_cast<time_t>(whole.count()),
+                      static_cast<long>(duration_cast<nanoseconds>(left - whole).count())};
+        if (::nanosleep(&wait, nullptr) != 0 && errno == EINTR) {
+            if (int error = flush()) output_failed(error);
+        }
+    }
 }
 
 }  // namespace console::platform

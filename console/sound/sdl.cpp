@@ -285,11 +285,11 @@ std::optional<std::string> read_bounded(const std::string& name, struct stat& st
     return bytes;
 }
 
+// The bounds are checked on the very bytes handed on, as they really are.
 Sound load(const std::string& name, struct stat& status)
 {
-    if (!wave::within_bounds(name)) return nullptr;
     auto bytes = read_bounded(name, status);
-    if (!bytes) return nullptr;
+    if (!bytes || !wave::fit_within_bounds(*bytes)) return nullptr;
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;

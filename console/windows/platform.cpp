@@ -181,7 +181,18 @@ void restore()
 {
     if (modes_saved) SetConsoleMode(input(), original_modes);
     raw = false;
-    if (colours_changed.exchange(false)) SetConsoleTextAttribute(output(), original_attributes);
+    // Every cell takes the console's colours as they were at the start, as
+    // the shell's "color" would give them back: the last screen stays
+    // readable and what comes next has the console's own colours.
+    if (colours_changed.exchange(false)) {
+        SetConsoleTextAttribute(output(), original_attributes);
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (GetConsoleScreenBufferInfo(output(), &info)) {
+            DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+            DWORD done;
+            FillConsoleOutputAttribute(output(), original_attributes, cells, COORD{0, 0}, &done);
+        }
+    }
     if (title_saved.exchange(false)) SetConsoleTitleW(original_title);
     if (timer_raised.exchange(false)) timeEndPeriod(1);
 }

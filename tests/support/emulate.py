@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """What a terminal shows after the bytes on standard input.
 
-    emulate.py ROWS COLUMNS
+    emulate.py ROWS COLUMNS [AT ROWS COLUMNS]
+
+With AT, the window takes the second size after the first AT bytes, as a
+terminal's window resized while the program runs: the rows and columns it
+gains are blank in the terminal's own colours.
 
 pyte, a terminal emulator, takes the bytes; each row of its window is then
 printed as four fields split by tabs: its text colour and its background,
@@ -73,7 +77,14 @@ def main():
     rows, columns = int(sys.argv[1]), int(sys.argv[2])
     screen = Screen(columns, rows)
     stream = pyte.ByteStream(screen)
-    stream.feed(sys.stdin.buffer.read())
+    data = sys.stdin.buffer.read()
+    if len(sys.argv) > 5:
+        at = int(sys.argv[3])
+        stream.feed(data[:at])
+        rows, columns = int(sys.argv[4]), int(sys.argv[5])
+        screen.resize(rows, columns)
+        data = data[at:]
+    stream.feed(data)
     out = []
     for y in range(rows):
         cells = [screen.buffer[y][x] for x in range(columns)]

@@ -31,8 +31,18 @@ bool emulator_available()
 
 Screen emulate(std::string_view bytes, int rows, int columns)
 {
+    return emulate(bytes, rows, columns, bytes.size(), rows, columns);
+}
+
+Screen emulate(std::string_view bytes, int rows, int columns, std::size_t at, int to_rows,
+               int to_columns)
+{
     Options options;
     options.arguments = {script(), std::to_string(rows), std::to_string(columns)};
+    if (to_rows != rows || to_columns != columns)
+        options.arguments.insert(
+            options.arguments.end(),
+            {std::to_string(at), std::to_string(to_rows), std::to_string(to_columns)});
     Transcript t = run_process(python(), bytes, options);
     if (t.status != 0) throw std::runtime_error("the emulator failed: " + t.errors);
     Screen screen;

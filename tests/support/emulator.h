@@ -30,6 +30,11 @@ inline constexpr std::string_view needs_emulator = "needs python3 with pyte (pyt
 // The window of `rows` by `columns` after a terminal took `bytes`.
 Screen emulate(std::string_view bytes, int rows, int columns);
 
+// The same for a window resized to `to_rows` by `to_columns` after the first
+// `at` bytes: what it gains is blank, in the terminal's own colours.
+Screen emulate(std::string_view bytes, int rows, int columns, std::size_t at, int to_rows,
+               int to_columns);
+
 // The rows' texts without their trailing blanks, one a line: for a failure.
 std::string describe(const Screen& screen);
 

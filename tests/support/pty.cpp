@@ -181,6 +181,15 @@ void PtySession::send(std::string_view keys)
     }
 }
 
+void PtySession::shell_writes(std::string_view text)
+{
+    while (!text.empty()) {
+        ssize_t n = ::write(slave_, text.data(), text.size());
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 bool PtySession::read_some(milliseconds timeout)
 {
     pollfd fd{master_, POLLIN, 0};

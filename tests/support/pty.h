@@ -76,6 +76,9 @@ public:
     bool wait_for_stop(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Continues a stopped program in the foreground, as the shell's `fg`.
     void resume();
+    // Writes to the terminal as another program would, the shell while the
+    // program is stopped, say: "[1]+  Stopped".
+    void shell_writes(std::string_view text);
     // What the program left unread at the terminal: after it ends, the bytes
     // the shell would read next.
     std::string input_left();
