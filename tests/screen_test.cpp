@@ -648,23 +648,12 @@ TEST(Disturbed, ABackspaceInDataIsShownAsAReplacement)
     EXPECT_EQ(session.wait_exit(), 0);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
-#else
-constexpr bool address_sanitizer = false;
-#endif
-
 // The largest window a terminal can report costs what is written on it.
 TEST(Disturbed, TallyscanRunsAt65535By65535UnderAGibibyteLimit)
 {
     if (suite::windows_build()) GTEST_SKIP() << suite::needs_pty;
-    if (address_sanitizer) GTEST_SKIP() << "AddressSanitizer reserves more than any such limit";
+    if (suite::address_sanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more than any such limit";
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
     rlimit limit = before;

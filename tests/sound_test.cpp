@@ -351,23 +351,12 @@ TEST_F(WaveSounds, AWaveBeyondItsBoundsIsPassedOver)
     EXPECT_NEAR(steady[0].ms(), 500, 1.0);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
-#else
-constexpr bool address_sanitizer = false;
-#endif
-
 // A data chunk that claims 4 GB in a file of half a second: what the file
 // holds plays, in a program that may not reserve even 1 GiB.
 TEST_F(WaveSounds, AWaveClaimingMoreThanItsFileHoldsPlaysWhatItHolds)
 {
-    if (address_sanitizer) GTEST_SKIP() << "AddressSanitizer reserves more than any such limit";
+    if (suite::address_sanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more than any such limit";
     std::string file = wave_file(192000, 2, 16, 96000, [](int, int) { return 0.25; });
     for (std::size_t at : {std::size_t{4}, std::size_t{40}})
         for (int i = 0; i < 4; ++i) file[at + static_cast<std::size_t>(i)] = '\xF0';

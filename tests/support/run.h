@@ -105,6 +105,20 @@ Transcript run_process(const std::filesystem::path& executable, std::string_view
 // another user, POSIX permissions) is not tested then.
 bool windows_build();
 
+// Whether the tests run under AddressSanitizer, which reserves more address
+// space than any limit a test could set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
 // The reason a test skips for a Windows build: it needs a pseudo-terminal.
 inline constexpr std::string_view needs_pty = "a pseudo-terminal cannot be a Windows console";
 

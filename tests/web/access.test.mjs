@@ -9,16 +9,7 @@ import * as web from './support.mjs';
 
 const served = web.forTheseTests();
 
-// A browser profile of its own, and so storage and settings of its own.
-async function freshPage(address = '', viewport = { width: 1280, height: 800 }) {
-  const context = await served.chromium.createBrowserContext();
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', error => page.errors.push(error.message));
-  await page.setViewport(viewport);
-  await page.goto(served.server.url + address);
-  return page;
-}
+const freshPage = (address, viewport) => web.fresh(served.chromium, served.server, address, viewport);
 
 async function upload(page, files) {
   await web.upload(page, files);

@@ -10,15 +10,7 @@ const served = web.forTheseTests();
 const desktop = { width: 1280, height: 800 };
 const phone = { width: 390, height: 844, hasTouch: true, isMobile: true };
 
-async function pageAt(viewport, address) {
-  const context = await served.chromium.createBrowserContext();
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', error => page.errors.push(error.message));
-  await page.setViewport(viewport);
-  await page.goto(served.server.url + address);
-  return page;
-}
+const pageAt = (viewport, address) => web.fresh(served.chromium, served.server, address, viewport);
 
 const fontSize = page => page.$eval('#terminal .xterm-rows', rows => parseFloat(getComputedStyle(rows).fontSize));
 const box = (page, selector) => page.$eval(selector, element => element.getBoundingClientRect().toJSON());

@@ -92,6 +92,18 @@ export async function browser({ autoplay = true } = {}) {
   });
 }
 
+// A page in a browser profile of its own, and so with storage and settings
+// of its own.
+export async function fresh(chromium, server, address = '', viewport = { width: 1280, height: 800 }) {
+  const context = await chromium.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', error => page.errors.push(error.message));
+  await page.setViewport(viewport);
+  await page.goto(server.url + address);
+  return page;
+}
+
 // A fresh page at `address` (relative to the site), listening to its sounds;
 // `prepare(page)` runs before it is opened, which is done at `waitUntil`.
 export async function open(chromium, server, address = '', prepare = async () => {}, waitUntil = 'load') {
