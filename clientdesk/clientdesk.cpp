@@ -20,9 +20,10 @@ namespace {
 
 constexpr const char* clients_file = "clients.txt";
 
+// A name holds at most 19 characters, whether typed or read from the file:
+// longer ones are cut, never half a character.
 constexpr int name_chars = 19;
-// 19 characters of UTF-8, up to four bytes each, and the terminator.
-constexpr std::size_t name_size = name_chars * 4 + 1;
+constexpr std::size_t name_size = console::field_size(name_chars);
 
 constexpr int capacity = 100;
 
@@ -63,15 +64,6 @@ int pop(Queue*& first, Queue*& last, client& num)
 
 namespace {
 
-// A name holds at most 19 characters, whether typed or read from the file:
-// longer ones are cut, never half a character.
-void set_name(char (&field)[name_size], const std::string& word)
-{
-    std::string_view kept = console::first_characters(word, name_chars);
-    kept.copy(field, kept.size());
-    field[kept.size()] = '\0';
-}
-
 // A NUL byte would end the name early, or leave it empty: the saved line
 // would then lose a field and the next load would read every record shifted.
 bool is_name(const std::string& word)
@@ -92,8 +84,8 @@ std::string ask_name(std::string_view prompt)
 // A new client and an edited one are asked their names and balance alike.
 void enter_names_and_balance(client& c)
 {
-    set_name(c.fname, ask_name("\n First name: "));
-    set_name(c.lname, ask_name("\n Last name: "));
+    console::copy_to_field(c.fname, ask_name("\n First name: "));
+    console::copy_to_field(c.lname, ask_name("\n Last name: "));
     c.ballance = console::ask<int>("\n Ballance: ");
 }
 
@@ -137,8 +129,8 @@ std::optional<client> read_client(std::istream& in)
     client c{};
     c.account = *a;
     c.ballance = *b;
-    set_name(c.fname, fname);
-    set_name(c.lname, lname);
+    console::copy_to_field(c.fname, fname);
+    console::copy_to_field(c.lname, lname);
     return c;
 }
 
