@@ -56,5 +56,11 @@ foreach(program IN LISTS test_programs)
     if(given)
       set_tests_properties(${test} PROPERTIES LABELS "${given}")
     endif()
+    # Savers racing each other against the bound of a hold's wait run alone,
+    # so that a loaded machine cannot hold one of them past it.
+    list(FIND given serial serial_at)
+    if(serial_at GREATER -1)
+      set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+    endif()
   endforeach()
 endforeach()
