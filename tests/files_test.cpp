@@ -344,25 +344,33 @@ TEST(DataFile, AnotherProgramsHoldIsWaitedForAFewSecondsAtMost)
          wait_line() + "opened\n" + wait_line() + "not_written cause held\n", "old\n"},
         {std::chrono::seconds(2), wait_line() + "opened\nsaved\n", "new\n"},
     };
-    for (const auto& c : cases) {
+    // The cases wait in real time, so they run side by side; a hold lets go
+    // when its time is up or its saver has ended, whichever comes first.
+    auto held_while_saving = [](const Case& c) {
         suite::TempDir dir;
         suite::write_file(dir / "clients.txt", "old\n");
         int fd = ::open((dir / "clients.txt").c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-        std::thread letting_go([&] {
-            std::this_thread::sleep_for(std::min(c.held, std::chrono::milliseconds(15000)));
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        std::promise<void> ended;
+        std::thread letting_go([&fd, held = c.held, done = ended.get_future()] {
+            done.wait_for(held);
             ::close(fd);
         });
         suite::Options options;
         options.timeout = std::chrono::seconds(40);
         auto t = probe(dir.path(), {"open", "save:new|"}, options);
+        ended.set_value();
         letting_go.join();
-        ASSERT_TRUE(suite::finished(t));
+        EXPECT_TRUE(suite::finished(t));
         EXPECT_EQ(t.text, c.shown);
         EXPECT_EQ(suite::read_file(dir / "clients.txt"), c.left);
         EXPECT_EQ(suite::entries(dir.path()), std::vector<std::string>{"clients.txt"});
-    }
+    };
+    std::vector<std::future<void>> runs;
+    for (const auto& c : cases)
+        runs.push_back(std::async(std::launch::async, held_while_saving, c));
+    for (auto& run : runs) run.get();
 }
 
 TEST(DataFile, AFullDiskLeavesTheOldFileAndSaysSo)
