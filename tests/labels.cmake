@@ -58,6 +58,12 @@ foreach(program IN LISTS test_programs)
     endif()
     # Savers racing each other against the bound of a hold's wait run alone,
     # so that a loaded machine cannot hold one of them past it.
+    # The slow tests start first, so that none of them is the last to end;
+    # later runs take their cost from ctest's own record of the times.
+    list(FIND given slow slow_at)
+    if(slow_at GREATER -1)
+      set_tests_properties(${test} PROPERTIES COST 100)
+    endif()
     list(FIND given serial serial_at)
     if(serial_at GREATER -1)
       set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
