@@ -70,3 +70,26 @@ test('the page runs from its one precompressed script, and from its modules wher
     await page.close();
   }
 });
+
+// The program's worker comes precompressed too, unpacked by the page; where a
+// server has no such file, from its own address.
+test("the program's worker comes from its precompressed file, and from its own where that is missing", async () => {
+  for (const packed of [true, false]) {
+    const page = await served.chromium.newPage();
+    const asked = [];
+    await page.setRequestInterception(true);
+    page.on('request', request => {
+      const { pathname } = new URL(request.url());
+      asked.push(pathname);
+      if (!packed && pathname === '/worker.js.gz') request.respond({ status: 404, body: '' });
+      else request.continue();
+    });
+    await page.goto(`${served.server.url}?program=pulsemon`);
+    await web.waitForText(page, ' Choice:');
+    assert.equal(asked.includes('/worker.js.gz'), true, JSON.stringify(asked));
+    assert.equal(asked.includes('/worker.js'), !packed, JSON.stringify(asked));
+    await web.type(page, '8\n');
+    assert.equal(await web.waitForStatus(page), 'exit status 0');
+    await page.close();
+  }
+});

@@ -1,6 +1,6 @@
 // The page: the list of programs, one program run at a time in the
 // terminal, and the files kept in the browser.
-import { Run, Sound, createTerminal, download, fetchPacked } from './console.js';
+import { Run, Sound, createTerminal, download, fetchPacked, startWorker } from './console.js';
 import * as storage from './storage.js';
 import { announce, bindSwitches, guardFocus, remember, remembered, useTerminal } from './settings.js';
 import { keyRow, touchOnly } from './touchkeys.js';
@@ -109,13 +109,14 @@ async function start(name) {
   audio.unlock();
   // The program, its worker and the terminal all on their way at once.
   download(name).catch(() => {});
-  const worker = new Worker('worker.js');
+  const starting = startWorker();
   try {
     await loadTerminal();
   } catch (error) {
-    worker.terminate();
+    (await starting).terminate();
     return ended(`the program could not start: ${error.message}`);
   }
+  const worker = await starting;
   if (current !== name || running()) return worker.terminate();
   if (!term) {
     term = createTerminal(byId('terminal'), document.querySelector('.console-side'));

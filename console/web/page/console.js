@@ -267,6 +267,18 @@ export async function fetchPacked(address) {
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
+// A program's worker, its code unpacked by the page as the programs' is, so
+// that any static server sends it compressed; from its own address where
+// that cannot be had.
+export async function startWorker() {
+  try {
+    const code = await fetchPacked('worker.js');
+    return new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+  } catch {
+    return new Worker('worker.js');
+  }
+}
+
 // A program's files, downloaded once a visit: its code, its WebAssembly and
 // the files it ships with (its .data, which the list names). The shipped
 // files (the suite's sounds) are asked for only by `shipped()`, once the
