@@ -49,25 +49,32 @@ test('a program shows "Loading NAME…" in its terminal\'s place until its first
   await page.close();
 });
 
+// pulsemon run to its end on a server without `missing` (nothing: with
+// every file); the addresses the page asked for.
+async function askedByARun(missing) {
+  const page = await served.chromium.newPage();
+  const asked = [];
+  await page.setRequestInterception(true);
+  page.on('request', request => {
+    const { pathname } = new URL(request.url());
+    asked.push(pathname);
+    if (pathname === missing) request.respond({ status: 404, body: '' });
+    else request.continue();
+  });
+  await page.goto(`${served.server.url}?program=pulsemon`);
+  await web.waitForText(page, ' Choice:');
+  await web.type(page, '8\n');
+  assert.equal(await web.waitForStatus(page), 'exit status 0');
+  await page.close();
+  return asked;
+}
+
 // The page's scripts come as one precompressed file; where a server has none,
 // the modules themselves run the page.
 test('the page runs from its one precompressed script, and from its modules where that is missing', async () => {
   for (const bundled of [true, false]) {
-    const page = await served.chromium.newPage();
-    const asked = [];
-    await page.setRequestInterception(true);
-    page.on('request', request => {
-      const { pathname } = new URL(request.url());
-      asked.push(pathname);
-      if (!bundled && pathname === '/page.js.gz') request.respond({ status: 404, body: '' });
-      else request.continue();
-    });
-    await page.goto(`${served.server.url}?program=pulsemon`);
-    await web.waitForText(page, ' Choice:');
+    const asked = await askedByARun(bundled ? null : '/page.js.gz');
     assert.equal(asked.includes('/app.js'), !bundled, JSON.stringify(asked));
-    await web.type(page, '8\n');
-    assert.equal(await web.waitForStatus(page), 'exit status 0');
-    await page.close();
   }
 });
 
@@ -75,21 +82,8 @@ test('the page runs from its one precompressed script, and from its modules wher
 // server has no such file, from its own address.
 test("the program's worker comes from its precompressed file, and from its own where that is missing", async () => {
   for (const packed of [true, false]) {
-    const page = await served.chromium.newPage();
-    const asked = [];
-    await page.setRequestInterception(true);
-    page.on('request', request => {
-      const { pathname } = new URL(request.url());
-      asked.push(pathname);
-      if (!packed && pathname === '/worker.js.gz') request.respond({ status: 404, body: '' });
-      else request.continue();
-    });
-    await page.goto(`${served.server.url}?program=pulsemon`);
-    await web.waitForText(page, ' Choice:');
+    const asked = await askedByARun(packed ? null : '/worker.js.gz');
     assert.equal(asked.includes('/worker.js.gz'), true, JSON.stringify(asked));
     assert.equal(asked.includes('/worker.js'), !packed, JSON.stringify(asked));
-    await web.type(page, '8\n');
-    assert.equal(await web.waitForStatus(page), 'exit status 0');
-    await page.close();
   }
 });
