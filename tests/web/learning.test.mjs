@@ -92,11 +92,22 @@ test("a fruitcount run's transcript holds each screen it showed, the key typed w
   assert.deepEqual(screens.slice(0, 1), ['']);
   assert.equal(screens.length, 2);
 
-  const page = await web.open(served.chromium, served.server, '?program=fruitcount');
+  // The table of the program's lines comes late, as on a slow network.
+  const page = await web.open(served.chromium, served.server, '?program=fruitcount', async page => {
+    await page.setRequestInterception(true);
+    page.on('request', request => {
+      if (new URL(request.url()).pathname.startsWith('/programs/fruitcount.lines.json'))
+        setTimeout(() => request.continue(), 2000);
+      else request.continue();
+    });
+  });
   await web.waitForText(page, 'Press any key to continue . . .');
   await web.type(page, 'x');
   assert.equal(await web.waitForStatus(page), 'exit status 0');
   await page.click('#transcript summary');
+  // The transcript names the line as soon as the table is there.
+  await page.waitForFunction(() => document.getElementById('transcript-text').textContent.includes(' at line '),
+    { timeout: 30000, polling: 50 });
   const shown = await page.$eval('#transcript-text', element => element.textContent);
   assert.equal(shown, [
     "fruitcount, a run on the console suite's page",

@@ -152,7 +152,8 @@ async function start(name) {
       byId('screen').scrollIntoView({ block: 'nearest' });
       sourceColours();
       showSource(name);
-      loadLines(name);
+      // The transcript names the lines of the reads once their table is here.
+      loadLines(name).then(() => showTranscript());
     },
     onwait: programWaits,
     onread: (frames, byte) => {
