@@ -16,37 +16,17 @@
 // start); line 0 is code from another file, inlined there.
 import { readFileSync, writeFileSync } from 'node:fs';
 
+import { Reader } from './wasm_reader.mjs';
+
 const [shippedFile, mappedFile, sourceName, output] = process.argv.slice(2);
 
-// Reads a module's unsigned LEB128 numbers and names from `at` on.
-class Reader {
-  constructor(bytes, at) {
-    this.bytes = bytes;
-    this.at = at;
-  }
-  leb() {
-    let value = 0, shift = 0, byte;
-    do {
-      byte = this.bytes[this.at++];
-      value += (byte & 0x7f) * 2 ** shift;
-      shift += 7;
-    } while (byte & 0x80);
-    return value;
-  }
-  name() {
-    const length = this.leb();
-    const text = new TextDecoder().decode(this.bytes.subarray(this.at, this.at + length));
-    this.at += length;
-    return text;
-  }
-}
 
 // A module's sections: id, name (of a custom one), and where it lies.
 function sections(bytes) {
   const found = [];
   for (const r = new Reader(bytes, 8); r.at < bytes.length;) {
     const id = bytes[r.at++];
-    const size = r.leb();
+    const size = r.uleb();
     const start = r.at;
     found.push({ id, name: id === 0 ? r.name() : '', start, end: start + size });
     r.at = start + size;
@@ -71,22 +51,22 @@ let imported = 0;
 const imports = found.find(s => s.id === 2);
 if (imports) {
   const r = reader(imports.start);
-  for (let n = r.leb(); n > 0; --n) {
+  for (let n = r.uleb(); n > 0; --n) {
     r.name();
     r.name();
     const kind = mapped[r.at++];
     if (kind === 0) {
-      r.leb();
+      r.uleb();
       ++imported;
     } else if (kind === 1) {
       r.at++;
-      const flags = r.leb();
-      r.leb();
-      if (flags & 1) r.leb();
+      const flags = r.uleb();
+      r.uleb();
+      if (flags & 1) r.uleb();
     } else if (kind === 2) {
-      const flags = r.leb();
-      r.leb();
-      if (flags & 1) r.leb();
+      const flags = r.uleb();
+      r.uleb();
+      if (flags & 1) r.uleb();
     } else {
       r.at += 2;
     }
@@ -95,8 +75,8 @@ if (imports) {
 const bodies = [];
 {
   const r = reader(code.start);
-  for (let n = r.leb(), index = imported; n > 0; --n, ++index) {
-    const size = r.leb();
+  for (let n = r.uleb(), index = imported; n > 0; --n, ++index) {
+    const size = r.uleb();
     bodies.push({ index, start: r.at, end: r.at + size });
     r.at += size;
   }
@@ -109,10 +89,10 @@ if (nameSection) {
   r.name();
   while (r.at < nameSection.end) {
     const kind = mapped[r.at++];
-    const size = r.leb();
+    const size = r.uleb();
     const end = r.at + size;
     if (kind === 1)
-      for (let n = r.leb(); n > 0; --n) names.set(r.leb(), r.name());
+      for (let n = r.uleb(); n > 0; --n) names.set(r.uleb(), r.name());
     r.at = end;
   }
 }

@@ -89,6 +89,7 @@ function(add_web_lines name)
   add_custom_command(OUTPUT ${object}
     COMMAND ${SUITE_NODE} ${suite_web_dir}/mainlines.mjs $<TARGET_OBJECTS:${name}_code> ${object}
     DEPENDS ${name}_code $<TARGET_OBJECTS:${name}_code> ${suite_web_dir}/mainlines.mjs
+      ${suite_web_dir}/wasm_reader.mjs
     VERBATIM)
   set_source_files_properties(${object} PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
   add_executable(${name}_lines ${object})
@@ -107,7 +108,7 @@ function(add_web_lines name)
     COMMAND ${SUITE_NODE} ${suite_web_dir}/compress.mjs ${table}
     VERBATIM)
   set_target_properties(${name}_lines PROPERTIES LINK_DEPENDS
-    "${suite_web_dir}/lines.mjs")
+    "${suite_web_dir}/lines.mjs;${suite_web_dir}/wasm_reader.mjs")
 endfunction()
 
 # The page's view of a source file, made from the very file a program is
